@@ -1,0 +1,68 @@
+#include "engine/events/Events.h"
+
+#include "engine/app/Engine.h"
+#include "engine/app/Log.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+namespace {
+
+void collect(GameObject& o, EventId id, std::vector<Engine::EventReceiver>& out, bool recurse) {
+    if (o.isDestroyed()) return;
+    for (size_t i = 0; i < o.componentCount(); ++i) {
+        Component* c = o.component(i);
+        if (c->isDestroyed()) continue;
+        if (const EventHandler* h = c->type().events.find(id)) out.push_back({c->handle(), h});
+    }
+    if (!recurse) return;
+    for (GameObject* child : o.children()) collect(*child, id, out, true);
+}
+
+int deliver(GameObject* target, std::string_view name, const EventArg& arg, Delivery delivery,
+            bool recurse) {
+    if (!target || target->isDestroyed()) return 0;
+    Engine& engine = target->engine();
+    const EventId id = EventNames::find(name);
+    int ran = 0;
+    bool any = false;
+    if (id != 0) {
+        size_t& depth = engine.eventDepth();
+        std::vector<Engine::EventReceiver>& receivers = engine.eventScratch(depth);
+        receivers.clear();
+        collect(*target, id, receivers, recurse);
+        any = !receivers.empty();
+        ++depth;
+        for (size_t i = 0; i < receivers.size(); ++i) {
+            const Engine::EventReceiver r = receivers[i];
+            auto* c = static_cast<Component*>(HandleTable::resolve(r.component));
+            if (!c) continue;  // destroyed by an earlier handler of this delivery
+            if (r.handler->invoke(*c, arg, *r.handler)) {
+                ++ran;
+            } else {
+                Log::error("Event \"", name, "\" sent with argument ", arg.typeName(), " to ",
+                           c->typeName(), " on \"", c->gameObject().name(), "\", which takes ",
+                           r.handler->paramTypeName);
+            }
+        }
+        --depth;
+        receivers.clear();
+    }
+    if (!any && delivery == Delivery::Reported) {
+        Log::error("Event \"", name, "\" has no receiver on \"", target->name(), "\"");
+    }
+    return ran;
+}
+
+}  // namespace
+
+int sendEvent(GameObject* target, std::string_view name, const EventArg& arg, Delivery delivery) {
+    return deliver(target, name, arg, delivery, false);
+}
+
+int broadcastEvent(GameObject* target, std::string_view name, const EventArg& arg,
+                   Delivery delivery) {
+    return deliver(target, name, arg, delivery, true);
+}
+
+}  // namespace engine

@@ -1,0 +1,255 @@
+#include "engine/prefs/PreferenceStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/app/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kFormat = "rushline-prefs";
+constexpr int kVersion = 1;
+
+bool syncAndClose(int fd, std::string& error) {
+    bool ok = ::fsync(fd) == 0;
+    if (!ok) error = std::string("fsync failed: ") + std::strerror(errno);
+    if (::close(fd) != 0 && ok) {
+        error = std::string("close failed: ") + std::strerror(errno);
+        ok = false;
+    }
+    return ok;
+}
+
+bool writeAll(const std::string& file, const std::string& text, std::string& error) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = std::string("cannot open for writing: ") + std::strerror(errno);
+        return false;
+    }
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = std::string("write failed: ") + std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return syncAndClose(fd, error);
+}
+
+void syncFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+PreferenceStore::PreferenceStore(std::string folder) : folder_(std::move(folder)) {
+    if (!folder_.empty()) {
+        path_ = (fs::path(folder_) / kFileName).string();
+        backupPath_ = path_ + ".bak";
+    }
+    reload();
+}
+
+bool PreferenceStore::hasKey(std::string_view key) const {
+    return ints_.find(key) != ints_.end() || strings_.find(key) != strings_.end();
+}
+
+int PreferenceStore::getInt(std::string_view key, int defaultValue) const {
+    auto it = ints_.find(key);
+    return it == ints_.end() ? defaultValue : it->second;
+}
+
+void PreferenceStore::setInt(std::string_view key, int value) {
+    auto s = strings_.find(key);
+    if (s != strings_.end()) strings_.erase(s);
+    auto it = ints_.find(key);
+    if (it == ints_.end()) {
+        ints_.emplace(std::string(key), value);
+    } else {
+        it->second = value;
+    }
+}
+
+std::string PreferenceStore::getString(std::string_view key, std::string_view defaultValue) const {
+    auto it = strings_.find(key);
+    return it == strings_.end() ? std::string(defaultValue) : it->second;
+}
+
+void PreferenceStore::setString(std::string_view key, std::string value) {
+    auto i = ints_.find(key);
+    if (i != ints_.end()) ints_.erase(i);
+    auto it = strings_.find(key);
+    if (it == strings_.end()) {
+        strings_.emplace(std::string(key), std::move(value));
+    } else {
+        it->second = std::move(value);
+    }
+}
+
+void PreferenceStore::deleteKey(std::string_view key) {
+    if (auto it = ints_.find(key); it != ints_.end()) ints_.erase(it);
+    if (auto it = strings_.find(key); it != strings_.end()) strings_.erase(it);
+}
+
+void PreferenceStore::deleteAll() {
+    ints_.clear();
+    strings_.clear();
+}
+
+bool PreferenceStore::readFile(const std::string& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot be opened";
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    json doc = json::parse(buffer.str(), nullptr, false);
+    if (doc.is_discarded()) {
+        error = "is not valid JSON";
+        return false;
+    }
+    if (!doc.is_object() || doc.value("format", "") != kFormat) {
+        error = "is not a preference file (field \"format\" is missing or wrong)";
+        return false;
+    }
+    if (!doc.contains("version") || !doc["version"].is_number_integer() ||
+        doc["version"].get<int>() > kVersion) {
+        error = "has an unknown \"version\"";
+        return false;
+    }
+    std::map<std::string, int, std::less<>> ints;
+    std::map<std::string, std::string, std::less<>> strings;
+    if (doc.contains("ints")) {
+        if (!doc["ints"].is_object()) {
+            error = "field \"ints\" is not an object";
+            return false;
+        }
+        for (auto& [k, v] : doc["ints"].items()) {
+            if (!v.is_number_integer()) {
+                error = "field \"ints." + k + "\" is not an integer";
+                return false;
+            }
+            const long long n = v.get<long long>();
+            if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
+                error = "field \"ints." + k + "\" is out of range";
+                return false;
+            }
+            ints.emplace(k, static_cast<int>(n));
+        }
+    }
+    if (doc.contains("strings")) {
+        if (!doc["strings"].is_object()) {
+            error = "field \"strings\" is not an object";
+            return false;
+        }
+        for (auto& [k, v] : doc["strings"].items()) {
+            if (!v.is_string()) {
+                error = "field \"strings." + k + "\" is not a string";
+                return false;
+            }
+            strings.emplace(k, v.get<std::string>());
+        }
+    }
+    ints_ = std::move(ints);
+    strings_ = std::move(strings);
+    return true;
+}
+
+void PreferenceStore::reload() {
+    ints_.clear();
+    strings_.clear();
+    lastLoad_ = LoadResult::NoFile;
+    if (path_.empty()) return;
+    std::error_code ec;
+    const bool hasMain = fs::exists(path_, ec);
+    const bool hasBackup = fs::exists(backupPath_, ec);
+    std::string error;
+    if (hasMain) {
+        if (readFile(path_, error)) {
+            lastLoad_ = LoadResult::Loaded;
+            return;
+        }
+        Log::error("Preference file ", path_, " ", error, "; trying the backup ", backupPath_);
+        // Keep the damaged file aside so the next save does not turn it into the backup.
+        const std::string aside = path_ + ".damaged";
+        fs::remove(aside, ec);
+        fs::rename(path_, aside, ec);
+        if (!ec) Log::error("The damaged preference file was kept as ", aside);
+    } else if (!hasBackup) {
+        return;
+    } else {
+        Log::warning("Preference file ", path_, " is missing; trying the backup ", backupPath_);
+    }
+    if (hasBackup && readFile(backupPath_, error)) {
+        lastLoad_ = LoadResult::LoadedBackup;
+        Log::warning("Preferences loaded from the backup ", backupPath_);
+        return;
+    }
+    if (hasBackup) Log::error("Preference backup ", backupPath_, " ", error);
+    Log::error("No readable preference file in ", folder_, "; starting with empty preferences");
+    lastLoad_ = LoadResult::Damaged;
+}
+
+bool PreferenceStore::writeTemporary(const std::string& tmp, std::string& error) const {
+    json doc;
+    doc["format"] = kFormat;
+    doc["version"] = kVersion;
+    doc["ints"] = json::object();
+    doc["strings"] = json::object();
+    for (const auto& [k, v] : ints_) doc["ints"][k] = v;
+    for (const auto& [k, v] : strings_) doc["strings"][k] = v;
+    return writeAll(tmp, doc.dump(2) + "\n", error);
+}
+
+bool PreferenceStore::save() {
+    if (path_.empty()) return true;
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    const std::string tmp = path_ + ".tmp";
+    std::string error;
+    if (!writeTemporary(tmp, error)) {
+        Log::error("Preferences could not be saved to ", tmp, ": ", error);
+        return false;
+    }
+    // The old file becomes the backup; main is replaced atomically, so at every moment one of
+    // the two holds a complete file.
+    if (fs::exists(path_, ec)) {
+        const std::string bakTmp = backupPath_ + ".tmp";
+        fs::remove(bakTmp, ec);
+        if (::link(path_.c_str(), bakTmp.c_str()) != 0) {
+            fs::copy_file(path_, bakTmp, fs::copy_options::overwrite_existing, ec);
+        }
+        fs::rename(bakTmp, backupPath_, ec);
+        if (ec) Log::warning("Preference backup ", backupPath_, " not written: ", ec.message());
+    }
+    if (::rename(tmp.c_str(), path_.c_str()) != 0) {
+        Log::error("Preferences could not be saved to ", path_, ": ", std::strerror(errno));
+        return false;
+    }
+    syncFolder(folder_);
+    return true;
+}
+
+}  // namespace engine

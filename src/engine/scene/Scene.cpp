@@ -1,0 +1,136 @@
+#include "engine/scene/Scene.h"
+
+#include "engine/app/Engine.h"
+#include "engine/app/Log.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+Scene::Scene(Engine& engine, std::string name, int buildIndex)
+    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
+
+Scene::~Scene() {
+    for (GameObject* r : roots_) delete r;
+}
+
+GameObject& Scene::createObject(std::string name) {
+    auto* o = new GameObject(engine_, std::move(name), this);
+    roots_.push_back(o);
+    o->refreshActiveState();
+    return *o;
+}
+
+GameObject& Scene::instantiate(const GameObject& original) {
+    return engine_.instantiateInto(original, nullptr, this);
+}
+
+SceneManager::SceneManager(Engine& engine)
+    : engine_(engine),
+      active_(new Scene(engine, "Untitled", -1)),
+      persistent_(new Scene(engine, "DontDestroyOnLoad", -1)) {
+    active_->live_ = true;
+    persistent_->live_ = true;
+}
+
+SceneManager::~SceneManager() {
+    // The engine is shutting down: every object goes with its callbacks.
+    cancelAsync();
+    engine_.unloadObjects(active_->roots_);
+    engine_.unloadObjects(persistent_->roots_);
+}
+
+int SceneManager::addScene(std::string name, std::vector<SceneStep> steps) {
+    definitions_.push_back(Definition{std::move(name), std::move(steps)});
+    return static_cast<int>(definitions_.size()) - 1;
+}
+
+const std::string& SceneManager::sceneName(int buildIndex) const {
+    static const std::string none;
+    if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) return none;
+    return definitions_[buildIndex].name;
+}
+
+void SceneManager::loadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) {
+        Log::error("Scene with build index ", buildIndex, " cannot be loaded: the build has ",
+                   sceneCountInBuildSettings(), " scenes");
+        return;
+    }
+    pendingIndex_ = buildIndex;
+}
+
+std::shared_ptr<AsyncSceneLoad> SceneManager::loadSceneAsync(int buildIndex) {
+    auto load = std::make_shared<AsyncSceneLoad>();
+    load->buildIndex_ = buildIndex;
+    if (buildIndex < 0 || buildIndex >= sceneCountInBuildSettings()) {
+        Log::error("Scene with build index ", buildIndex, " cannot be loaded: the build has ",
+                   sceneCountInBuildSettings(), " scenes");
+        load->done_ = true;
+        return load;
+    }
+    cancelAsync();
+    asyncScene_.reset(new Scene(engine_, definitions_[buildIndex].name, buildIndex));
+    asyncLoad_ = load;
+    asyncStep_ = 0;
+    asyncRequestFrame_ = engine_.time().frameCount();
+    return load;
+}
+
+void SceneManager::cancelAsync() {
+    if (asyncScene_) {
+        // Nothing in it was ever created, so it goes without callbacks.
+        asyncScene_.reset();
+    }
+    if (asyncLoad_) asyncLoad_->done_ = true;
+    asyncLoad_.reset();
+}
+
+void SceneManager::dontDestroyOnLoad(GameObject& object) {
+    if (object.isTemplate() || object.isDestroyed()) return;
+    if (object.parent()) {
+        Log::warning("Only root objects can be kept across scene loads: \"", object.name(), "\"");
+        return;
+    }
+    if (object.scene_ == persistent_.get()) return;
+    std::erase(object.scene_->roots_, &object);
+    persistent_->roots_.push_back(&object);
+    object.setSceneRecursive(persistent_.get());
+}
+
+void SceneManager::activate(std::unique_ptr<Scene> scene) {
+    engine_.unloadObjects(active_->roots_);
+    active_ = std::move(scene);
+    active_->live_ = true;
+    // Roots may be added while others wake up; go by index.
+    for (size_t i = 0; i < active_->roots_.size(); ++i) active_->roots_[i]->refreshActiveState();
+}
+
+void SceneManager::processEndOfFrame() {
+    if (pendingIndex_ >= 0) {
+        const int index = pendingIndex_;
+        pendingIndex_ = -1;
+        cancelAsync();
+        auto scene = std::unique_ptr<Scene>(new Scene(engine_, definitions_[index].name, index));
+        for (auto& step : definitions_[index].steps) step(*scene);
+        activate(std::move(scene));
+        return;
+    }
+    if (!asyncScene_) return;
+    auto& steps = definitions_[asyncLoad_->buildIndex_].steps;
+    if (asyncStep_ < steps.size() && engine_.time().frameCount() > asyncRequestFrame_) {
+        steps[asyncStep_](*asyncScene_);
+        ++asyncStep_;
+    }
+    asyncLoad_->progress_ =
+        steps.empty() ? 0.9f : 0.9f * static_cast<float>(asyncStep_) / static_cast<float>(steps.size());
+    if (asyncStep_ >= steps.size() && asyncLoad_->allowSceneActivation) {
+        auto load = asyncLoad_;
+        auto scene = std::move(asyncScene_);
+        asyncLoad_.reset();
+        activate(std::move(scene));
+        load->progress_ = 1.0f;
+        load->done_ = true;
+    }
+}
+
+}  // namespace engine

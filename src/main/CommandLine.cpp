@@ -1,0 +1,103 @@
+#include "main/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <sstream>
+
+namespace rushline {
+
+namespace {
+
+bool parseUnsigned(const std::string& text, uint64_t& out) {
+    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool parseSeconds(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    size_t used = 0;
+    try {
+        out = std::stod(text, &used);
+    } catch (...) {
+        return false;
+    }
+    return used == text.size() && std::isfinite(out) && out > 0;
+}
+
+struct OptionSpec {
+    const char* name;
+    const char* value;  // null: a flag without value
+    const char* help;
+    std::function<bool(Options&, const std::string&)> apply;
+};
+
+const std::vector<OptionSpec>& specs() {
+    static const std::vector<OptionSpec> list = {
+        {"--headless", nullptr, "run without window or sound device",
+         [](Options& o, const std::string&) { return o.headless = true; }},
+        {"--frames", "N", "stop after N frames (N > 0)",
+         [](Options& o, const std::string& v) { return parseUnsigned(v, o.frames) && o.frames > 0; }},
+        {"--seconds", "S", "stop after S simulated seconds (S > 0)",
+         [](Options& o, const std::string& v) { return parseSeconds(v, o.seconds); }},
+        {"--seed", "N", "seed of the random generator, for reproducible runs (N > 0)",
+         [](Options& o, const std::string& v) {
+             o.seedGiven = true;
+             return parseUnsigned(v, o.seed) && o.seed > 0;
+         }},
+        {"--data-dir", "DIR", "folder of the saved preferences and profile",
+         [](Options& o, const std::string& v) {
+             o.dataDir = v;
+             return !v.empty();
+         }},
+        {"--help", nullptr, "print this help and exit",
+         [](Options& o, const std::string&) { return o.help = true; }},
+    };
+    return list;
+}
+
+}  // namespace
+
+std::string usage() {
+    std::ostringstream out;
+    out << "Usage: rushline [options]\n\nOptions:\n";
+    for (const auto& s : specs()) {
+        std::string left = std::string("  ") + s.name + (s.value ? std::string(" ") + s.value : "");
+        out << left;
+        for (size_t i = left.size(); i < 22; ++i) out << ' ';
+        out << ' ' << s.help << '\n';
+    }
+    return out.str();
+}
+
+ParseResult parseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const OptionSpec* spec = nullptr;
+        for (const auto& s : specs()) {
+            if (arg == s.name) spec = &s;
+        }
+        if (!spec) {
+            r.error = "unknown option '" + arg + "'";
+            return r;
+        }
+        std::string value;
+        if (spec->value) {
+            if (i + 1 >= args.size()) {
+                r.error = std::string("option ") + spec->name + " needs a value " + spec->value;
+                return r;
+            }
+            value = args[++i];
+        }
+        if (!spec->apply(r.options, value)) {
+            r.error = std::string("bad value '") + value + "' for " + spec->name + " " +
+                      spec->value + ": " + spec->help;
+            return r;
+        }
+    }
+    return r;
+}
+
+}  // namespace rushline

@@ -1,0 +1,31 @@
+// The rushline command line: parsing and validation, kept apart from main() so that tests can
+// feed it bad values.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rushline {
+
+struct Options {
+    bool headless = false;
+    uint64_t frames = 0;   // 0: no limit
+    double seconds = 0;    // 0: no limit
+    uint64_t seed = 0;     // 0: seeded from the clock
+    bool seedGiven = false;
+    std::string dataDir;   // empty: the user's data folder
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    // Set when the command line is wrong: what was wrong, for the user.
+    std::optional<std::string> error;
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+std::string usage();
+
+}  // namespace rushline
