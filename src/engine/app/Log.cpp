@@ -13,6 +13,7 @@ struct LogState {
     std::vector<std::pair<int, Log::Sink>> sinks;
     int nextSink = 1;
     LogLevel stderrLevel = LogLevel::Info;
+    bool stderrEnabled = true;
     const uint64_t* frame = nullptr;
 };
 
@@ -43,13 +44,15 @@ void Log::write(LogLevel level, std::string text) {
         std::lock_guard<std::mutex> lock(s.mutex);
         entry.frame = s.frame ? *s.frame : 0;
         s.history.push_back(entry);
-        while (s.history.size() > kHistoryLimit) s.history.pop_front();
+        while (s.history.size() > kHistoryLimit)
+            s.history.pop_front();
         sinks = s.sinks;
-        if (level >= s.stderrLevel) {
+        if (s.stderrEnabled && level >= s.stderrLevel) {
             std::fprintf(stderr, "[%s] %s\n", levelName(level), entry.text.c_str());
         }
     }
-    for (auto& [id, sink] : sinks) sink(entry);
+    for (auto& [id, sink] : sinks)
+        sink(entry);
 }
 
 int Log::addSink(Sink sink) {
@@ -72,13 +75,21 @@ void Log::setStderrLevel(LogLevel level) {
     s.stderrLevel = level;
 }
 
+void Log::setStderrEnabled(bool enabled) {
+    LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.stderrEnabled = enabled;
+}
+
 void Log::setFrameCounter(const uint64_t* frame) {
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.frame = frame;
 }
 
-const std::deque<LogEntry>& Log::history() { return state().history; }
+const std::deque<LogEntry>& Log::history() {
+    return state().history;
+}
 
 void Log::clearHistory() {
     LogState& s = state();
@@ -90,11 +101,14 @@ LogCapture::LogCapture() {
     sink_ = Log::addSink([this](const LogEntry& e) { entries_.push_back(e); });
 }
 
-LogCapture::~LogCapture() { Log::removeSink(sink_); }
+LogCapture::~LogCapture() {
+    Log::removeSink(sink_);
+}
 
 size_t LogCapture::count(LogLevel level) const {
     size_t n = 0;
-    for (const auto& e : entries_) n += e.level == level ? 1 : 0;
+    for (const auto& e : entries_)
+        n += e.level == level ? 1 : 0;
     return n;
 }
 

@@ -21,7 +21,7 @@ struct LogEntry {
 };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(const LogEntry&)>;
 
     static void write(LogLevel level, std::string text);
@@ -44,6 +44,7 @@ public:
     static void removeSink(int id);
     // Lines at or above this level go to stderr; tests raise it to keep their output quiet.
     static void setStderrLevel(LogLevel level);
+    static void setStderrEnabled(bool enabled);
     static void setFrameCounter(const uint64_t* frame);
 
     static const std::deque<LogEntry>& history();
@@ -60,7 +61,7 @@ public:
 
 // Records every line written while it lives; tests use it to check what was logged.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -73,7 +74,7 @@ public:
     bool contains(std::string_view text) const;
     void clear() { entries_.clear(); }
 
-private:
+  private:
     std::vector<LogEntry> entries_;
     int sink_;
 };

@@ -16,32 +16,51 @@ namespace {
 constexpr std::size_t kClassBytes = 64;
 constexpr std::size_t kClasses = 32;
 
-std::array<std::vector<void*>, kClasses>& freeLists() {
-    static std::array<std::vector<void*>, kClasses> lists;
-    return lists;
+struct FreeLists {
+    std::array<std::vector<void*>, kClasses> lists;
+    ~FreeLists() {
+        for (auto& l : lists) {
+            for (void* p : l)
+                ::operator delete(p);
+            l.clear();
+        }
+        gone = true;
+    }
+    static inline bool gone = false;  // frames freed after exit go straight to the heap
+};
+
+FreeLists& pool() {
+    static FreeLists p;
+    return p;
 }
 
-std::size_t sizeClass(std::size_t size) { return (size + kClassBytes - 1) / kClassBytes; }
+std::array<std::vector<void*>, kClasses>& freeLists() {
+    return pool().lists;
+}
+
+std::size_t sizeClass(std::size_t size) {
+    return (size + kClassBytes - 1) / kClassBytes;
+}
 
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
     std::size_t c = sizeClass(size);
-    if (c < kClasses) {
+    if (c < kClasses && !FreeLists::gone) {
         auto& list = freeLists()[c];
         if (!list.empty()) {
             void* p = list.back();
             list.pop_back();
             return p;
         }
-        return ::operator new(c * kClassBytes);
+        return ::operator new(c* kClassBytes);
     }
     return ::operator new(size);
 }
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
     std::size_t c = sizeClass(size);
-    if (c < kClasses) {
+    if (c < kClasses && !FreeLists::gone) {
         auto& list = freeLists()[c];
         try {
             list.push_back(p);

@@ -18,7 +18,7 @@ class Engine;
 class Scene;
 
 class GameObject final : public Object {
-public:
+  public:
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
@@ -69,6 +69,7 @@ public:
     template <class T>
     T* getComponent() const {
         for (const auto& c : components_) {
+            if (c->isDestroyed()) continue;
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         }
         return nullptr;
@@ -76,6 +77,7 @@ public:
     template <class T>
     void getComponents(std::vector<T*>& out) const {
         for (const auto& c : components_) {
+            if (c->isDestroyed()) continue;
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         }
     }
@@ -93,7 +95,8 @@ public:
     void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_ && !isTemplate()) return;
         getComponents(out);
-        for (GameObject* c : children_) c->getComponentsInChildren(out, includeInactive);
+        for (GameObject* c : children_)
+            c->getComponentsInChildren(out, includeInactive);
     }
     template <class T>
     T* getComponentInParent() const {
@@ -107,7 +110,7 @@ public:
         return index < components_.size() ? components_[index].get() : nullptr;
     }
 
-private:
+  private:
     friend class Engine;
     friend class Scene;
     friend class SceneManager;

@@ -8,13 +8,12 @@ Time::Time() : clock_(std::make_shared<SteadyClock>()) {}
 
 void Time::setClock(std::shared_ptr<Clock> clock) {
     clock_ = clock ? std::move(clock) : std::make_shared<SteadyClock>();
-    started_ = false;
+    lastReal_ = clock_->now();
 }
 
 int Time::beginFrame() {
     double now = clock_->now();
-    double real = started_ ? now - lastReal_ : 0.0;
-    started_ = true;
+    double real = now - lastReal_;
     lastReal_ = now;
     if (real < 0) real = 0;
     ++frameCount_;

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     Time();
 
     // Seconds since start-up from the engine's clock: unaffected by pausing or time scale.
@@ -29,7 +29,9 @@ public:
 
     float fixedDeltaTime() const { return fixedDeltaTime_; }
     // Never 0: a zero or negative step would stall the frame loop.
-    void setFixedDeltaTime(float step) { fixedDeltaTime_ = step >= kMinFixedStep ? step : kMinFixedStep; }
+    void setFixedDeltaTime(float step) {
+        fixedDeltaTime_ = step >= kMinFixedStep ? step : kMinFixedStep;
+    }
     // Cap on the real time one frame may account for, so a long stall does not replay physics.
     float maximumDeltaTime() const { return maximumDeltaTime_; }
     void setMaximumDeltaTime(float cap) { maximumDeltaTime_ = cap > 0.001f ? cap : 0.001f; }
@@ -44,7 +46,7 @@ public:
 
     static constexpr float kMinFixedStep = 0.0005f;
 
-private:
+  private:
     friend class Engine;
     // Reads the clock, works out this frame's deltas; returns the number of fixed steps due.
     int beginFrame();
@@ -53,7 +55,6 @@ private:
 
     std::shared_ptr<Clock> clock_;
     double lastReal_ = 0;
-    bool started_ = false;
     float deltaTime_ = 0;
     float unscaledDeltaTime_ = 0;
     double time_ = 0;

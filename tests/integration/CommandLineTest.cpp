@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "main/CommandLine.h"
+#include "support/Process.h"
+
+using rushline::parseCommandLine;
+using testing_support::runCommand;
+
+namespace {
+
+struct BadArgs {
+    const char* name;
+    std::vector<std::string> args;
+    const char* mentions;
+};
+
+class BadCommandLine : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(BadCommandLine, IsRefusedWithAMessageNamingTheProblem) {
+    auto r = parseCommandLine(GetParam().args);
+    ASSERT_TRUE(r.error.has_value());
+    EXPECT_NE(r.error->find(GetParam().mentions), std::string::npos) << *r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadCommandLine,
+    ::testing::Values(BadArgs{"letters", {"--frames", "abc"}, "'abc' for --frames"},
+                      BadArgs{"zeroFrames", {"--frames", "0"}, "--frames"},
+                      BadArgs{"negativeFrames", {"--frames", "-5"}, "'-5'"},
+                      BadArgs{"trailingJunk", {"--frames", "12x"}, "'12x'"},
+                      BadArgs{"hugeFrames", {"--frames", "99999999999999999999999"}, "--frames"},
+                      BadArgs{"missingValue", {"--headless", "--seconds"}, "needs a value"},
+                      BadArgs{"negativeSeconds", {"--seconds", "-1"}, "--seconds"},
+                      BadArgs{"nanSeconds", {"--seconds", "nan"}, "--seconds"},
+                      BadArgs{"badSeed", {"--seed", "x1"}, "--seed"},
+                      BadArgs{"emptyDataDir", {"--data-dir", ""}, "--data-dir"},
+                      BadArgs{"unknown", {"--turbo"}, "unknown option '--turbo'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, GoodValuesAreTaken) {
+    auto r = parseCommandLine({"--headless", "--frames", "600", "--seconds", "2.5", "--seed", "77",
+                               "--data-dir", "/tmp/x"});
+    ASSERT_FALSE(r.error.has_value());
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 600u);
+    EXPECT_DOUBLE_EQ(r.options.seconds, 2.5);
+    EXPECT_EQ(r.options.seed, 77u);
+    EXPECT_EQ(r.options.dataDir, "/tmp/x");
+}
+
+TEST(CommandLine, UsageListsEveryOption) {
+    const std::string u = rushline::usage();
+    for (const char* o :
+         {"--headless", "--frames", "--seconds", "--seed", "--data-dir", "--help"}) {
+        EXPECT_NE(u.find(o), std::string::npos) << o;
+    }
+}
+
+class Executable : public ::testing::Test {
+  protected:
+    Executable() {
+        dir = std::filesystem::temp_directory_path() /
+              ("rl-exe-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+    }
+    ~Executable() override { std::filesystem::remove_all(dir); }
+    std::string run(const std::string& args) { return std::string(RUSHLINE_EXE) + " " + args; }
+    std::filesystem::path dir;
+};
+
+TEST_F(Executable, HeadlessRunOfSixHundredFramesPrintsOneSummaryLine) {
+    auto r = runCommand(run("--headless --frames 600 --seed 5 --data-dir " + dir.string()));
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::smatch m;
+    std::regex line(R"(frames (\d+), simulated ([0-9.]+) s, wall ([0-9.]+) s)");
+    ASSERT_TRUE(std::regex_search(r.out, m, line)) << r.out;
+    EXPECT_EQ(m[1].str(), "600");
+    EXPECT_NEAR(std::stod(m[2].str()), 10.0, 1e-6);
+}
+
+TEST_F(Executable, HeadlessRunBySecondsStopsAtTheSimulatedTime) {
+    auto r = runCommand(run("--headless --seconds 2 --data-dir " + dir.string()));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("frames 120, simulated 2.000 s"), std::string::npos) << r.out;
+}
+
+TEST_F(Executable, BadValuesPrintUsageAndExitWithTwo) {
+    auto r = runCommand(run("--headless --frames abc"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("bad value 'abc' for --frames"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Usage: rushline"), std::string::npos) << r.out;
+}
+
+TEST_F(Executable, HelpListsTheOptionsAndSucceeds) {
+    auto r = runCommand(run("--help"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("--data-dir DIR"), std::string::npos) << r.out;
+}
+
+}  // namespace
