@@ -38,7 +38,9 @@ const std::vector<OptionSpec>& specs() {
         {"--headless", nullptr, "run without window or sound device",
          [](Options& o, const std::string&) { return o.headless = true; }},
         {"--frames", "N", "stop after N frames (N > 0)",
-         [](Options& o, const std::string& v) { return parseUnsigned(v, o.frames) && o.frames > 0; }},
+         [](Options& o, const std::string& v) {
+             return parseUnsigned(v, o.frames) && o.frames > 0;
+         }},
         {"--seconds", "S", "stop after S simulated seconds (S > 0)",
          [](Options& o, const std::string& v) { return parseSeconds(v, o.seconds); }},
         {"--seed", "N", "seed of the random generator, for reproducible runs (N > 0)",
@@ -65,7 +67,8 @@ std::string usage() {
     for (const auto& s : specs()) {
         std::string left = std::string("  ") + s.name + (s.value ? std::string(" ") + s.value : "");
         out << left;
-        for (size_t i = left.size(); i < 22; ++i) out << ' ';
+        for (size_t i = left.size(); i < 22; ++i)
+            out << ' ';
         out << ' ' << s.help << '\n';
     }
     return out.str();

@@ -11,11 +11,11 @@ namespace rushline {
 
 struct Options {
     bool headless = false;
-    uint64_t frames = 0;   // 0: no limit
-    double seconds = 0;    // 0: no limit
-    uint64_t seed = 0;     // 0: seeded from the clock
+    uint64_t frames = 0;  // 0: no limit
+    double seconds = 0;   // 0: no limit
+    uint64_t seed = 0;    // 0: seeded from the clock
     bool seedGiven = false;
-    std::string dataDir;   // empty: the user's data folder
+    std::string dataDir;  // empty: the user's data folder
     bool help = false;
 };
 

@@ -14,7 +14,7 @@ enum class NetworkReachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAr
 enum class SleepTimeout { NeverSleep, SystemSetting };
 
 class Application {
-public:
+  public:
     // -1: as fast as the driver can (headless) or the display's pace (windowed).
     int targetFrameRate() const { return targetFrameRate_; }
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
@@ -31,13 +31,15 @@ public:
 
     // The windowed driver opens the system browser; headless the request is only recorded.
     void openURL(const std::string& url);
-    void setUrlOpener(std::function<void(const std::string&)> opener) { opener_ = std::move(opener); }
+    void setUrlOpener(std::function<void(const std::string&)> opener) {
+        opener_ = std::move(opener);
+    }
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
-private:
+  private:
     friend class Engine;
     int targetFrameRate_ = -1;
     SleepTimeout sleepTimeout_ = SleepTimeout::SystemSetting;

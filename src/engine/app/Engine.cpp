@@ -27,7 +27,8 @@ Engine::~Engine() {
     // Scenes go with their callbacks, then templates (never created, so no callbacks).
     scenes_.reset();
     flushDestroyed();
-    for (GameObject* t : templates_) delete t;
+    for (GameObject* t : templates_)
+        delete t;
     templates_.clear();
     if (current_ == this) current_ = previous_;
     Log::setFrameCounter(nullptr);
@@ -67,7 +68,8 @@ void Engine::reserveHandles(const GameObject& original, CloneContext& ctx) {
     for (const auto& c : original.components_) {
         if (!c->isDestroyed()) ctx.add(c->handle(), HandleTable::reserve());
     }
-    for (const GameObject* child : original.children_) reserveHandles(*child, ctx);
+    for (const GameObject* child : original.children_)
+        reserveHandles(*child, ctx);
 }
 
 GameObject* Engine::copyTree(const GameObject& original) {
@@ -122,7 +124,8 @@ void Engine::markDestroyedRecursive(GameObject& object) {
     for (auto& c : object.components_) {
         if (!c->isDestroyed()) c->markDestroyed();
     }
-    for (GameObject* child : object.children_) markDestroyedRecursive(*child);
+    for (GameObject* child : object.children_)
+        markDestroyedRecursive(*child);
 }
 
 void Engine::destroy(GameObject* object) {
@@ -151,7 +154,8 @@ void Engine::notifyDestroyed(GameObject& object) {
             c->onDestroy();
         }
     }
-    for (size_t i = 0; i < object.children_.size(); ++i) notifyDestroyed(*object.children_[i]);
+    for (size_t i = 0; i < object.children_.size(); ++i)
+        notifyDestroyed(*object.children_[i]);
 }
 
 void Engine::flushDestroyed() {
@@ -170,7 +174,8 @@ void Engine::flushDestroyed() {
         }
         componentBatch_.clear();
         destroyBatch_.swap(pendingDestroy_);
-        for (auto& o : destroyBatch_) notifyDestroyed(*o);
+        for (auto& o : destroyBatch_)
+            notifyDestroyed(*o);
         destroyBatch_.clear();  // frees the trees
     }
 }
@@ -178,12 +183,14 @@ void Engine::flushDestroyed() {
 void Engine::unloadObjects(std::vector<GameObject*>& roots) {
     // Copy: destroy() removes each root from the list.
     std::vector<GameObject*> list = roots;
-    for (GameObject* r : list) destroy(r);
+    for (GameObject* r : list)
+        destroy(r);
     flushDestroyed();
 }
 
 void Engine::deleteObjectsNow(std::vector<GameObject*>& roots) {
-    for (GameObject* r : roots) delete r;
+    for (GameObject* r : roots)
+        delete r;
     roots.clear();
 }
 
@@ -363,10 +370,13 @@ static void forEachActiveComponent(Scene* scene, F&& f) {
     std::vector<Handle> handles;
     std::function<void(GameObject&)> collect = [&](GameObject& o) {
         if (!o.activeInHierarchy()) return;
-        for (size_t i = 0; i < o.componentCount(); ++i) handles.push_back(o.component(i)->handle());
-        for (GameObject* c : o.children()) collect(*c);
+        for (size_t i = 0; i < o.componentCount(); ++i)
+            handles.push_back(o.component(i)->handle());
+        for (GameObject* c : o.children())
+            collect(*c);
     };
-    for (GameObject* r : scene->rootObjects()) collect(*r);
+    for (GameObject* r : scene->rootObjects())
+        collect(*r);
     for (Handle h : handles) {
         auto* c = static_cast<Component*>(HandleTable::resolve(h));
         if (c && c->isActiveAndEnabled()) f(*c);
@@ -375,23 +385,29 @@ static void forEachActiveComponent(Scene* scene, F&& f) {
 
 void Engine::notifyApplicationPause(bool paused) {
     application_.paused_ = paused;
-    forEachActiveComponent(scenes_->persistent_.get(), [&](Component& c) { c.onApplicationPause(paused); });
-    forEachActiveComponent(scenes_->active_.get(), [&](Component& c) { c.onApplicationPause(paused); });
+    forEachActiveComponent(scenes_->persistent_.get(),
+                           [&](Component& c) { c.onApplicationPause(paused); });
+    forEachActiveComponent(scenes_->active_.get(),
+                           [&](Component& c) { c.onApplicationPause(paused); });
 }
 
 void Engine::notifyApplicationFocus(bool focused) {
     application_.focused_ = focused;
-    forEachActiveComponent(scenes_->persistent_.get(), [&](Component& c) { c.onApplicationFocus(focused); });
-    forEachActiveComponent(scenes_->active_.get(), [&](Component& c) { c.onApplicationFocus(focused); });
+    forEachActiveComponent(scenes_->persistent_.get(),
+                           [&](Component& c) { c.onApplicationFocus(focused); });
+    forEachActiveComponent(scenes_->active_.get(),
+                           [&](Component& c) { c.onApplicationFocus(focused); });
 }
 
 void Engine::notifyApplicationQuit() {
-    forEachActiveComponent(scenes_->persistent_.get(), [&](Component& c) { c.onApplicationQuit(); });
+    forEachActiveComponent(scenes_->persistent_.get(),
+                           [&](Component& c) { c.onApplicationQuit(); });
     forEachActiveComponent(scenes_->active_.get(), [&](Component& c) { c.onApplicationQuit(); });
 }
 
 std::vector<Engine::EventReceiver>& Engine::eventScratch(size_t depth) {
-    while (eventScratch_.size() <= depth) eventScratch_.emplace_back();
+    while (eventScratch_.size() <= depth)
+        eventScratch_.emplace_back();
     return eventScratch_[depth];
 }
 

@@ -33,7 +33,7 @@ struct EngineConfig {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(const EngineConfig& config = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -116,7 +116,7 @@ public:
     size_t liveObjectCount() const;
     size_t pendingDestroyCount() const { return pendingDestroy_.size(); }
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     friend class SceneManager;
@@ -175,7 +175,8 @@ private:
     std::function<void(float)> physicsStep_;
     std::function<void()> render_;
     std::unordered_map<TypeKey, SingletonSlot> singletons_;
-    std::deque<std::vector<EventReceiver>> eventScratch_;  // deque: growing keeps outer lists in place
+    std::deque<std::vector<EventReceiver>>
+        eventScratch_;  // deque: growing keeps outer lists in place
     size_t eventDepth_ = 0;
     uint64_t frameCounter_ = 0;
     bool shuttingDown_ = false;

@@ -12,7 +12,7 @@ namespace engine {
 class Engine;
 
 class HeadlessDriver {
-public:
+  public:
     explicit HeadlessDriver(Engine& engine, double frameSeconds = 1.0 / 60.0);
 
     // Runs until maxFrames frames have run (0: no limit), maxSeconds of simulated time have
@@ -23,7 +23,7 @@ public:
     double simulatedSeconds() const { return clock_->now(); }
     SimulatedClock& clock() { return *clock_; }
 
-private:
+  private:
     Engine& engine_;
     double frameSeconds_;
     std::shared_ptr<SimulatedClock> clock_;

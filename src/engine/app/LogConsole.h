@@ -5,14 +5,14 @@
 namespace engine {
 
 class LogConsole {
-public:
+  public:
     void toggle() { visible_ = !visible_; }
     bool visible() const { return visible_; }
     void setVisible(bool v) { visible_ = v; }
     // Draws the console window if visible.
     void draw();
 
-private:
+  private:
     bool visible_ = false;
     bool showInfo_ = true;
     bool showWarnings_ = true;

@@ -12,7 +12,9 @@ uint64_t splitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-uint32_t rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 }  // namespace
 
 void Random::setSeed(uint64_t seed) {
@@ -52,7 +54,9 @@ float Random::value() {
     return static_cast<float>(nextUInt() >> 8) / 16777215.0f;
 }
 
-float Random::range(float a, float b) { return a + (b - a) * value(); }
+float Random::range(float a, float b) {
+    return a + (b - a) * value();
+}
 
 void Random::onUnitSphere(float& x, float& y, float& z) {
     const float u = range(-1.0f, 1.0f);
@@ -64,7 +68,8 @@ void Random::onUnitSphere(float& x, float& y, float& z) {
 }
 
 uint64_t Random::clockSeed() {
-    return static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    return static_cast<uint64_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count());
 }
 
 }  // namespace engine

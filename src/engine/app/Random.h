@@ -7,7 +7,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) { setSeed(seed); }
 
     void setSeed(uint64_t seed);
@@ -26,7 +26,7 @@ public:
     // A seed from the wall clock, for play.
     static uint64_t clockSeed();
 
-private:
+  private:
     uint32_t s_[4] = {};
     uint64_t seed_ = 0;
 };

@@ -19,7 +19,7 @@ struct WindowOptions {
 };
 
 class WindowedDriver {
-public:
+  public:
     WindowedDriver(Engine& engine, WindowOptions options);
     ~WindowedDriver();
     WindowedDriver(const WindowedDriver&) = delete;
@@ -32,7 +32,7 @@ public:
     uint64_t run(uint64_t maxFrames, double maxSeconds);
     bool consoleVisible() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -22,7 +22,7 @@ constexpr TypeKey typeKey() {
 }
 
 class EventArg {
-public:
+  public:
     EventArg() = default;
 
     template <class T>
@@ -43,7 +43,7 @@ public:
         return type_ == typeKey<T>() ? static_cast<const T*>(value_) : nullptr;
     }
 
-private:
+  private:
     const void* value_ = nullptr;
     TypeKey type_ = nullptr;
     std::string_view typeName_;

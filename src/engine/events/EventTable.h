@@ -20,7 +20,7 @@ using EventId = uint32_t;  // 0: a name nobody ever registered or sent
 
 // Interns event names so that deliveries compare integers.
 class EventNames {
-public:
+  public:
     static EventId intern(std::string_view name);
     // 0 when the name was never interned: then no class can handle it.
     static EventId find(std::string_view name);
@@ -37,7 +37,7 @@ struct EventHandler {
 };
 
 class EventTable {
-public:
+  public:
     template <class U>
     void on(std::string_view name, void (U::*fn)()) {
         static_assert(std::is_base_of_v<Component, U>);
@@ -75,7 +75,7 @@ public:
     bool handles(std::string_view name) const { return find(EventNames::find(name)) != nullptr; }
     size_t size() const { return handlers_.size(); }
 
-private:
+  private:
     template <class F>
     static EventHandler make(std::string_view name, F fn) {
         static_assert(sizeof(F) <= sizeof(EventHandler::fn));

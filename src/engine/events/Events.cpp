@@ -16,7 +16,8 @@ void collect(GameObject& o, EventId id, std::vector<Engine::EventReceiver>& out,
         if (const EventHandler* h = c->type().events.find(id)) out.push_back({c->handle(), h});
     }
     if (!recurse) return;
-    for (GameObject* child : o.children()) collect(*child, id, out, true);
+    for (GameObject* child : o.children())
+        collect(*child, id, out, true);
 }
 
 int deliver(GameObject* target, std::string_view name, const EventArg& arg, Delivery delivery,

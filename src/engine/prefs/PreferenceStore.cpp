@@ -218,8 +218,10 @@ bool PreferenceStore::writeTemporary(const std::string& tmp, std::string& error)
     doc["version"] = kVersion;
     doc["ints"] = json::object();
     doc["strings"] = json::object();
-    for (const auto& [k, v] : ints_) doc["ints"][k] = v;
-    for (const auto& [k, v] : strings_) doc["strings"][k] = v;
+    for (const auto& [k, v] : ints_)
+        doc["ints"][k] = v;
+    for (const auto& [k, v] : strings_)
+        doc["strings"][k] = v;
     return writeAll(tmp, doc.dump(2) + "\n", error);
 }
 

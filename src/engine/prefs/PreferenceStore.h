@@ -11,7 +11,7 @@
 namespace engine {
 
 class PreferenceStore {
-public:
+  public:
     // Empty folder: nothing is read or written (tests, tools).
     explicit PreferenceStore(std::string folder);
 
@@ -38,7 +38,7 @@ public:
 
     static constexpr const char* kFileName = "prefs.json";
 
-private:
+  private:
     bool readFile(const std::string& file, std::string& error);
     bool writeTemporary(const std::string& tmp, std::string& error) const;
 

@@ -22,7 +22,7 @@ struct RoutineId {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using HandleType = std::coroutine_handle<promise_type>;
 
@@ -48,7 +48,8 @@ public:
         static void operator delete(void* p, std::size_t size) noexcept;
     };
 
-    Routine(Routine&& other) noexcept : handle_(other.handle_), awaitingParent_(other.awaitingParent_) {
+    Routine(Routine&& other) noexcept
+        : handle_(other.handle_), awaitingParent_(other.awaitingParent_) {
         other.handle_ = {};
         other.awaitingParent_ = {};
     }
@@ -62,7 +63,7 @@ public:
     std::coroutine_handle<> await_suspend(HandleType parent) noexcept;
     void await_resume() noexcept;
 
-private:
+  private:
     friend class RoutineRunner;
     explicit Routine(HandleType h) : handle_(h) {}
     HandleType release() {

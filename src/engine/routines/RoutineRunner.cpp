@@ -11,8 +11,10 @@ RoutineRunner::RoutineRunner(const Time& time) : time_(time) {}
 
 RoutineRunner::~RoutineRunner() {
     stopEverything();
-    for (RoutineState* s : active_) delete s;
-    for (RoutineState* s : free_) delete s;
+    for (RoutineState* s : active_)
+        delete s;
+    for (RoutineState* s : free_)
+        delete s;
 }
 
 RoutineState* RoutineRunner::acquire() {
@@ -136,7 +138,8 @@ bool RoutineRunner::isRunning(RoutineId id) const {
 
 size_t RoutineRunner::runningCount() const {
     size_t n = 0;
-    for (const RoutineState* s : active_) n += (s && !s->stopped) ? 1 : 0;
+    for (const RoutineState* s : active_)
+        n += (s && !s->stopped) ? 1 : 0;
     return n;
 }
 

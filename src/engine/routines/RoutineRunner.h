@@ -34,7 +34,7 @@ struct RoutineState {
 };
 
 class RoutineRunner {
-public:
+  public:
     explicit RoutineRunner(const Time& time);
     ~RoutineRunner();
     RoutineRunner(const RoutineRunner&) = delete;
@@ -58,7 +58,7 @@ public:
     const Time& time() const { return time_; }
     void suspendOn(RoutineState& state, WaitKind kind, double until = 0);
 
-private:
+  private:
     void step(RoutineState& state);
     void finish(RoutineState& state);
     void compact();

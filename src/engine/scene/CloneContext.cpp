@@ -4,9 +4,13 @@ namespace engine {
 
 thread_local CloneContext* CloneContext::active_ = nullptr;
 
-CloneContext::CloneContext() : previous_(active_) { active_ = this; }
+CloneContext::CloneContext() : previous_(active_) {
+    active_ = this;
+}
 
-CloneContext::~CloneContext() { active_ = previous_; }
+CloneContext::~CloneContext() {
+    active_ = previous_;
+}
 
 Handle CloneContext::find(Handle original) const {
     if (original.isNull()) return original;

@@ -10,25 +10,25 @@
 namespace engine {
 
 class CloneContext {
-public:
+  public:
     CloneContext();
     ~CloneContext();
     CloneContext(const CloneContext&) = delete;
     CloneContext& operator=(const CloneContext&) = delete;
 
-    void add(Handle original, Handle copy) { map_[original.index] = Entry{original.generation, copy}; }
+    void add(Handle original, Handle copy) {
+        map_[original.index] = Entry{original.generation, copy};
+    }
     // The handle reserved for the copy of original, or original itself when it is outside the tree.
     Handle find(Handle original) const;
 
     // The handle a Ref copied right now must hold.
-    static Handle remap(Handle original) {
-        return active_ ? active_->find(original) : original;
-    }
+    static Handle remap(Handle original) { return active_ ? active_->find(original) : original; }
     // The handle a copy of original takes: the one reserved for it while cloning, else a new one.
     static Handle handleForCopyOf(Handle original);
     static bool isActive() { return active_ != nullptr; }
 
-private:
+  private:
     struct Entry {
         uint32_t generation;
         Handle copy;

@@ -14,9 +14,13 @@ Component::Component(const Component& other)
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
-Engine& Component::engine() const { return gameObject_->engine(); }
+Engine& Component::engine() const {
+    return gameObject_->engine();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled || isDestroyed()) return;

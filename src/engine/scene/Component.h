@@ -19,7 +19,7 @@ class Routine;
 struct RoutineId;
 
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }
@@ -53,12 +53,12 @@ public:
     // ever created.
     virtual void onDestroy() {}
 
-protected:
+  protected:
     Component() = default;
     // Copies keep the settings, not the identity: no object, not created, not started.
     Component(const Component& other);
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     friend class PhaseList;
@@ -94,7 +94,7 @@ ComponentType makeComponentType() {
     if (declares<T>(&T::lateUpdate)) phases |= 1u << static_cast<int>(Phase::LateUpdate);
     if (declares<T>(&T::fixedUpdate)) phases |= 1u << static_cast<int>(Phase::FixedUpdate);
     t.phases = phases;
-    if constexpr (requires(EventTable& e) { T::registerEvents(e); }) T::registerEvents(t.events);
+    if constexpr (requires(EventTable & e) { T::registerEvents(e); }) T::registerEvents(t.events);
     return t;
 }
 

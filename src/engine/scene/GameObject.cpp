@@ -23,14 +23,16 @@ GameObject::GameObject(Engine& engine, const GameObject& original)
       transform_(*this, original.transform_) {}
 
 GameObject::~GameObject() {
-    for (GameObject* c : children_) delete c;
+    for (GameObject* c : children_)
+        delete c;
     children_.clear();
     components_.clear();
 }
 
 GameObject& GameObject::root() {
     GameObject* o = this;
-    while (o->parent_) o = o->parent_;
+    while (o->parent_)
+        o = o->parent_;
     return *o;
 }
 
@@ -137,7 +139,8 @@ void GameObject::detachFromParent() {
 
 void GameObject::setSceneRecursive(Scene* scene) {
     scene_ = scene;
-    for (GameObject* c : children_) c->setSceneRecursive(scene);
+    for (GameObject* c : children_)
+        c->setSceneRecursive(scene);
 }
 
 bool GameObject::isChildOf(const GameObject& ancestor) const {
@@ -150,7 +153,8 @@ bool GameObject::isChildOf(const GameObject& ancestor) const {
 void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     if (isDestroyed() || parent == parent_) return;
     if (parent && (parent == this || parent->isChildOf(*this))) {
-        Log::error("Cannot parent \"", name_, "\" under its own descendant \"", parent->name_, "\"");
+        Log::error("Cannot parent \"", name_, "\" under its own descendant \"", parent->name_,
+                   "\"");
         return;
     }
     if (parent && parent->isDestroyed()) parent = nullptr;

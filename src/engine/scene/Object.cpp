@@ -64,7 +64,9 @@ void HandleTable::release(Handle handle) {
     --live;
 }
 
-size_t HandleTable::liveCount() { return live; }
+size_t HandleTable::liveCount() {
+    return live;
+}
 
 Object::Object(Handle reserved) : handle_(reserved) {
     if (handle_.isNull()) {
@@ -74,7 +76,9 @@ Object::Object(Handle reserved) : handle_(reserved) {
     }
 }
 
-Object::~Object() { HandleTable::release(handle_); }
+Object::~Object() {
+    HandleTable::release(handle_);
+}
 
 void Object::markDestroyed() {
     destroyed_ = true;

@@ -19,7 +19,7 @@ struct Handle {
 };
 
 class HandleTable {
-public:
+  public:
     static Handle allocate(Object* object);
     // A slot that resolves to null until bound; cloning reserves handles before the copies exist.
     static Handle reserve();
@@ -35,7 +35,7 @@ public:
     }
     static size_t liveCount();
 
-private:
+  private:
     struct Slot {
         Object* object = nullptr;
         uint32_t generation = 1;
@@ -46,7 +46,7 @@ private:
 };
 
 class Object {
-public:
+  public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -55,13 +55,13 @@ public:
     // True once destroy was asked for; the memory stays valid until the end of the frame.
     bool isDestroyed() const { return destroyed_; }
 
-protected:
+  protected:
     Object() : handle_(HandleTable::allocate(this)) {}
     // Copies made while cloning take the handle reserved for them.
     explicit Object(Handle reserved);
     void markDestroyed();
 
-private:
+  private:
     Handle handle_;
     bool destroyed_ = false;
 };

@@ -13,15 +13,15 @@ namespace engine {
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : handle_(target ? static_cast<const Object*>(target)->handle() : Handle{}) {}
     Ref(T& target) : handle_(static_cast<const Object&>(target).handle()) {}
 
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : handle_(CloneContext::remap(other.handle())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : handle_(CloneContext::remap(other.handle())) {}
 
     Ref(const Ref& other) : handle_(CloneContext::remap(other.handle_)) {}
     Ref& operator=(const Ref& other) {
@@ -52,7 +52,7 @@ public:
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -10,7 +10,8 @@ Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
 
 Scene::~Scene() {
-    for (GameObject* r : roots_) delete r;
+    for (GameObject* r : roots_)
+        delete r;
 }
 
 GameObject& Scene::createObject(std::string name) {
@@ -102,7 +103,8 @@ void SceneManager::activate(std::unique_ptr<Scene> scene) {
     active_ = std::move(scene);
     active_->live_ = true;
     // Roots may be added while others wake up; go by index.
-    for (size_t i = 0; i < active_->roots_.size(); ++i) active_->roots_[i]->refreshActiveState();
+    for (size_t i = 0; i < active_->roots_.size(); ++i)
+        active_->roots_[i]->refreshActiveState();
 }
 
 void SceneManager::processEndOfFrame() {
@@ -111,7 +113,8 @@ void SceneManager::processEndOfFrame() {
         pendingIndex_ = -1;
         cancelAsync();
         auto scene = std::unique_ptr<Scene>(new Scene(engine_, definitions_[index].name, index));
-        for (auto& step : definitions_[index].steps) step(*scene);
+        for (auto& step : definitions_[index].steps)
+            step(*scene);
         activate(std::move(scene));
         return;
     }
@@ -122,7 +125,8 @@ void SceneManager::processEndOfFrame() {
         ++asyncStep_;
     }
     asyncLoad_->progress_ =
-        steps.empty() ? 0.9f : 0.9f * static_cast<float>(asyncStep_) / static_cast<float>(steps.size());
+        steps.empty() ? 0.9f
+                      : 0.9f * static_cast<float>(asyncStep_) / static_cast<float>(steps.size());
     if (asyncStep_ >= steps.size() && asyncLoad_->allowSceneActivation) {
         auto load = asyncLoad_;
         auto scene = std::move(asyncScene_);

@@ -13,7 +13,7 @@ class Engine;
 class GameObject;
 
 class Scene {
-public:
+  public:
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -29,7 +29,7 @@ public:
     GameObject& instantiate(const GameObject& original);
     Engine& engine() const { return engine_; }
 
-private:
+  private:
     friend class Engine;
     friend class SceneManager;
     friend class GameObject;
@@ -46,13 +46,13 @@ using SceneStep = std::function<void(Scene&)>;
 
 // Progress of a background scene load. Progress stops at 0.9 until the scene is activated.
 class AsyncSceneLoad {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     int buildIndex() const { return buildIndex_; }
     bool allowSceneActivation = true;
 
-private:
+  private:
     friend class SceneManager;
     float progress_ = 0;
     bool done_ = false;
@@ -60,7 +60,7 @@ private:
 };
 
 class SceneManager {
-public:
+  public:
     explicit SceneManager(Engine& engine);
     ~SceneManager();
 
@@ -87,7 +87,7 @@ public:
     // Called by the engine at the end of every frame.
     void processEndOfFrame();
 
-private:
+  private:
     friend class Engine;
     struct Definition {
         std::string name;

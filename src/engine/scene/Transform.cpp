@@ -20,7 +20,8 @@ void Transform::markDirty() {
     if (dirty_) return;
     dirty_ = true;
     inverseDirty_ = true;
-    for (GameObject* c : owner_->children()) c->transform().markDirty();
+    for (GameObject* c : owner_->children())
+        c->transform().markDirty();
 }
 
 void Transform::refresh() const {
@@ -99,7 +100,9 @@ void Transform::setPositionAndRotation(const Vector3G& p, const QuaternionG& q) 
     setPosition(p);
 }
 
-void Transform::setEulerAngles(const Vector3G& degrees) { setRotation(QuaternionG::euler(degrees)); }
+void Transform::setEulerAngles(const Vector3G& degrees) {
+    setRotation(QuaternionG::euler(degrees));
+}
 
 void Transform::translate(const Vector3G& delta, Space space) {
     if (space == Space::World) {

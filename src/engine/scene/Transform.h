@@ -13,7 +13,7 @@ class GameObject;
 enum class Space { Self, World };
 
 class Transform {
-public:
+  public:
     using Vector3G = Tessel::Vector3G;
     using QuaternionG = Tessel::QuaternionG;
     using Matrix4x4G = Tessel::Matrix4x4G;
@@ -60,9 +60,7 @@ public:
     }
     // Directions ignore scale; vectors do not.
     Vector3G transformDirection(const Vector3G& d) const { return rotation() * d; }
-    Vector3G inverseTransformDirection(const Vector3G& d) const {
-        return rotation().inverse() * d;
-    }
+    Vector3G inverseTransformDirection(const Vector3G& d) const { return rotation().inverse() * d; }
     Vector3G transformVector(const Vector3G& v) const {
         return localToWorldMatrix().multiplyVector(v);
     }
@@ -76,7 +74,7 @@ public:
     // Marks the cached world values of this object and its descendants stale.
     void markDirty();
 
-private:
+  private:
     void refresh() const;
 
     GameObject* owner_;

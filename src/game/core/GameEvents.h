@@ -41,7 +41,8 @@ inline constexpr std::string_view OnChangePlayerEffect = "OnChangePlayerEffect";
 inline constexpr std::string_view OnChangeVehicleSpawnData = "OnChangeVehicleSpawnData";
 inline constexpr std::string_view OnCheckpointEnter = "OnCheckpointEnter";
 inline constexpr std::string_view OnCheckpointExit = "OnCheckpointExit";
-inline constexpr std::string_view OnCollisionProtectionActivation = "OnCollisionProtectionActivation";
+inline constexpr std::string_view OnCollisionProtectionActivation =
+    "OnCollisionProtectionActivation";
 inline constexpr std::string_view OnDead = "OnDead";
 inline constexpr std::string_view OnDownInputDown = "OnDownInputDown";
 inline constexpr std::string_view OnDownInputUp = "OnDownInputUp";

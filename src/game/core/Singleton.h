@@ -15,7 +15,7 @@ namespace game {
 
 template <class T>
 class Singleton : public engine::Component {
-public:
+  public:
     static T* Instance() {
         engine::Engine* e = engine::Engine::current();
         if (!e) return nullptr;
@@ -67,11 +67,11 @@ public:
         }
     }
 
-protected:
+  protected:
     Singleton() = default;
     Singleton(const Singleton&) = default;
 
-private:
+  private:
     static T* cached(engine::Engine::SingletonSlot& slot) {
         return static_cast<T*>(slot.instance.get());
     }

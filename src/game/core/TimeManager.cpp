@@ -37,7 +37,8 @@ void TimeManager::RemoveSource(const TimeSource* source) {
 }
 
 void TimeManager::update() {
-    for (size_t i = 0; i < sources.size(); ++i) sources[i]->Update();
+    for (size_t i = 0; i < sources.size(); ++i)
+        sources[i]->Update();
 }
 
 void TimeManager::OnGamePaused() {

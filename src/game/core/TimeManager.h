@@ -12,7 +12,7 @@
 namespace game {
 
 class TimeManager : public Singleton<TimeManager> {
-public:
+  public:
     static constexpr int kExecutionOrder = -10000;
 
     bool manageFocus = true;
@@ -37,7 +37,7 @@ public:
     void onApplicationPause(bool pause) override;
     void onApplicationFocus(bool focus) override;
 
-private:
+  private:
     std::shared_ptr<TimeSource> masterSource;
     std::vector<std::shared_ptr<TimeSource>> sources;
 };

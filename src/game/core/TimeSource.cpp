@@ -18,7 +18,9 @@ float TimeSource::realClock() const {
     return clock_ ? static_cast<float>(clock_->realtimeSinceStartup()) : 0.0f;
 }
 
-bool TimeSource::IsMaster() const { return manager_ && &manager_->MasterSource() == this; }
+bool TimeSource::IsMaster() const {
+    return manager_ && &manager_->MasterSource() == this;
+}
 
 void TimeSource::SetTimeMultiplier(float value) {
     timeMultiplier = std::max(0.0f, value);

@@ -12,7 +12,7 @@ namespace game {
 class TimeManager;
 
 class TimeSource {
-public:
+  public:
     // Reads the real clock of the given engine time, or of the current engine.
     explicit TimeSource(const engine::Time* clock = nullptr);
     virtual ~TimeSource() = default;
@@ -42,11 +42,11 @@ public:
     void Resume();
     void Reset();
 
-protected:
+  protected:
     virtual void OnPause() {}
     virtual void OnResume() {}
 
-private:
+  private:
     friend class TimeManager;
     float realClock() const;
 

@@ -8,7 +8,7 @@
 namespace game {
 
 class LevelRoot : public Singleton<LevelRoot> {
-public:
+  public:
     void awake() override;
 };
 
