@@ -142,6 +142,11 @@ struct MissingReceiverCase {
     size_t errors;
 };
 
+void PrintTo(const MissingReceiverCase& a, std::ostream* os) {
+    *os << a.event << (a.broadcast ? " broadcast" : " send")
+        << (a.delivery == engine::Delivery::Silent ? " silent" : " reported");
+}
+
 class MissingReceiverTest : public EventsTest,
                             public ::testing::WithParamInterface<MissingReceiverCase> {};
 

@@ -111,6 +111,10 @@ struct DamageCase {
     const char* content;
 };
 
+void PrintTo(const DamageCase& a, std::ostream* os) {
+    *os << a.name;
+}
+
 class DamagedFileTest : public PreferenceStoreTest,
                         public ::testing::WithParamInterface<DamageCase> {};
 

@@ -17,6 +17,10 @@ struct BadArgs {
     const char* mentions;
 };
 
+void PrintTo(const BadArgs& a, std::ostream* os) {
+    *os << a.name;
+}
+
 class BadCommandLine : public ::testing::TestWithParam<BadArgs> {};
 
 TEST_P(BadCommandLine, IsRefusedWithAMessageNamingTheProblem) {

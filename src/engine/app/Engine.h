@@ -182,22 +182,26 @@ class Engine {
     bool shuttingDown_ = false;
 };
 
+namespace detail {
+// Depth first; returns false once f asked to stop.
+template <class F>
+bool visitTree(GameObject& o, F& f, bool includeInactive) {
+    if (o.isDestroyed()) return true;
+    if (!includeInactive && !o.activeInHierarchy()) return true;
+    if (!f(o)) return false;
+    for (GameObject* c : o.children()) {
+        if (!visitTree(*c, f, includeInactive)) return false;
+    }
+    return true;
+}
+}  // namespace detail
+
 template <class F>
 void Engine::forEachLiveObject(F&& f, bool includeInactive) const {
-    // Depth first; returns false from f to stop.
-    std::function<bool(GameObject&)> visit = [&](GameObject& o) -> bool {
-        if (o.isDestroyed()) return true;
-        if (!includeInactive && !o.activeInHierarchy()) return true;
-        if (!f(o)) return false;
-        for (GameObject* c : o.children()) {
-            if (!visit(*c)) return false;
-        }
-        return true;
-    };
     for (Scene* s : {scenes_->active_.get(), scenes_->persistent_.get()}) {
         if (!s || !s->isLive()) continue;
         for (GameObject* r : s->rootObjects()) {
-            if (!visit(*r)) return;
+            if (!detail::visitTree(*r, f, includeInactive)) return;
         }
     }
 }

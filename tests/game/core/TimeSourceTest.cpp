@@ -112,6 +112,10 @@ struct MultiplierCase {
     float stored;
 };
 
+void PrintTo(const MultiplierCase& a, std::ostream* os) {
+    *os << a.set;
+}
+
 class MultiplierTest : public TimeSourceTest,
                        public ::testing::WithParamInterface<MultiplierCase> {};
 
@@ -202,6 +206,10 @@ struct AppCase {
     bool manageFocus;
     bool focusPauses;
 };
+
+void PrintTo(const AppCase& a, std::ostream* os) {
+    *os << a.name;
+}
 
 class FocusTest : public TimeSourceTest, public ::testing::WithParamInterface<AppCase> {};
 
