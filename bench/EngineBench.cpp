@@ -1,0 +1,300 @@
+// Engine hot paths: named-event delivery and the headless frame. The game sends events and
+// runs frames all the time, so besides timing them each benchmark counts the heap allocations
+// made inside its timed loop, and the program fails when a warmed-up path allocates at all.
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "AllocCounter.h"
+#include "engine/app/Engine.h"
+#include "engine/app/HeadlessDriver.h"
+#include "engine/events/Events.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+namespace {
+
+// Longer than the small-string buffer, so a path that builds a std::string from the name
+// shows up as an allocation.
+constexpr std::string_view kBoostEvent = "OnBoostCollected";
+constexpr std::string_view kCrashEvent = "OnTrafficCrash";
+
+// Enough runs for handler tables, receiver scratch lists and phase lists to reach full size.
+constexpr int kWarmupRuns = 3;
+
+// ---- components -------------------------------------------------------------------------
+
+class BoostListener : public engine::Component {
+  public:
+    static void registerEvents(engine::EventTable& t) {
+        t.on(kBoostEvent, &BoostListener::onBoostCollected);
+    }
+    void onBoostCollected(int amount) {
+        total_ += amount;
+        benchmark::DoNotOptimize(total_);
+    }
+    int64_t total() const { return total_; }
+
+  private:
+    int64_t total_ = 0;
+};
+
+// Handles another event: its table is searched and misses.
+class CrashListener : public engine::Component {
+  public:
+    static void registerEvents(engine::EventTable& t) {
+        t.on(kCrashEvent, &CrashListener::onTrafficCrash);
+    }
+    void onTrafficCrash() { ++crashes_; }
+
+  private:
+    int crashes_ = 0;
+};
+
+// No handlers and no per-frame hooks.
+class Bystander : public engine::Component {};
+
+class Ticker : public engine::Component {
+  public:
+    void update() override {
+        ++ticks_;
+        benchmark::DoNotOptimize(ticks_);
+    }
+    int64_t ticks() const { return ticks_; }
+
+  private:
+    int64_t ticks_ = 0;
+};
+
+// ---- allocation records -----------------------------------------------------------------
+
+// Worst result over every run of one benchmark (the library calls each one several times).
+struct AllocRecord {
+    explicit AllocRecord(const char* benchmarkName) : name(benchmarkName) {}
+    const char* name;
+    bool ran = false;
+    uint64_t worstAllocs = 0;
+    int64_t worstIterations = 1;
+    double worstPerIteration = 0;
+    std::string broken;  // set when the benchmark did not measure what it claims
+};
+
+AllocRecord g_send{"BM_SendToObject"};
+AllocRecord g_broadcast{"BM_BroadcastTree1000"};
+AllocRecord g_frame{"BM_HeadlessFrame1000Updaters"};
+const std::array<AllocRecord*, 3> kRecords = {&g_send, &g_broadcast, &g_frame};
+
+void record(benchmark::State& state, AllocRecord& r, uint64_t allocs) {
+    const int64_t iterations = state.iterations() > 0 ? state.iterations() : 1;
+    const double perIteration = static_cast<double>(allocs) / static_cast<double>(iterations);
+    state.counters["allocs_per_iter"] = benchmark::Counter(perIteration);
+    r.ran = true;
+    if (perIteration > r.worstPerIteration) {
+        r.worstAllocs = allocs;
+        r.worstIterations = iterations;
+        r.worstPerIteration = perIteration;
+    }
+}
+
+// A benchmark whose handlers did not all run measured the wrong thing; that fails the program.
+bool expect(benchmark::State& state, AllocRecord& r, bool ok, const std::string& what) {
+    if (ok) return true;
+    if (r.broken.empty()) r.broken = what;
+    state.SkipWithError(what.c_str());
+    return false;
+}
+
+// A headless engine on a simulated clock, like the game's tests use.
+struct Rig {
+    static engine::EngineConfig config() {
+        engine::EngineConfig c;
+        c.seed = 1;
+        return c;
+    }
+    Rig() : engine(config()), driver(engine) {}
+
+    engine::Engine engine;
+    engine::HeadlessDriver driver;
+};
+
+// ---- benchmarks -------------------------------------------------------------------------
+
+void BM_SendToObject(benchmark::State& state) {
+    Rig rig;
+    engine::GameObject& car = rig.engine.createObject("PlayerCar");
+    car.addComponent<Bystander>();
+    car.addComponent<CrashListener>();
+    BoostListener& listener = car.addComponent<BoostListener>();
+    car.addComponent<Bystander>();
+    rig.driver.step();
+
+    const int amount = 3;
+    int64_t handled = 0;
+    for (int i = 0; i < kWarmupRuns; ++i)
+        handled += engine::send(&car, kBoostEvent, amount);
+
+    const uint64_t before = bench::allocationCount();
+    for (auto _ : state) {
+        handled += engine::send(&car, kBoostEvent, amount);
+    }
+    const uint64_t allocs = bench::allocationCount() - before;
+
+    const int64_t sends = state.iterations() + kWarmupRuns;
+    if (!expect(state, g_send, handled == sends, "a send did not reach its one handler")) return;
+    if (!expect(state, g_send, listener.total() == sends * amount,
+                "the handler did not see every argument"))
+        return;
+    record(state, g_send, allocs);
+}
+BENCHMARK(BM_SendToObject);
+
+// Every object handles the event; some also carry a listener for another event, and all carry
+// a component without handlers, so delivery has tables to miss in as well.
+void addNodeComponents(engine::GameObject& node, std::vector<BoostListener*>& listeners) {
+    listeners.push_back(&node.addComponent<BoostListener>());
+    node.addComponent<Bystander>();
+    if (listeners.size() % 3 == 0) node.addComponent<CrashListener>();
+}
+
+// Root, 10 children, 100 grandchildren and 889 great-grandchildren: 1000 objects.
+engine::GameObject& buildTree(engine::Engine& eng, std::vector<BoostListener*>& listeners) {
+    engine::GameObject& root = eng.createObject("Track");
+    addNodeComponents(root, listeners);
+    for (int a = 0; a < 10; ++a) {
+        engine::GameObject& segment = eng.createObject("Segment", &root);
+        addNodeComponents(segment, listeners);
+        for (int b = 0; b < 10; ++b) {
+            engine::GameObject& lane = eng.createObject("Lane", &segment);
+            addNodeComponents(lane, listeners);
+            const int cars = a * 10 + b < 89 ? 9 : 8;
+            for (int c = 0; c < cars; ++c) {
+                engine::GameObject& car = eng.createObject("Car", &lane);
+                addNodeComponents(car, listeners);
+            }
+        }
+    }
+    return root;
+}
+
+void BM_BroadcastTree1000(benchmark::State& state) {
+    Rig rig;
+    std::vector<BoostListener*> listeners;
+    listeners.reserve(1000);
+    engine::GameObject& root = buildTree(rig.engine, listeners);
+    if (!expect(state, g_broadcast, listeners.size() == 1000,
+                "the tree has " + std::to_string(listeners.size()) + " objects, not 1000"))
+        return;
+    rig.driver.step();
+
+    const int amount = 2;
+    int64_t handled = 0;
+    for (int i = 0; i < kWarmupRuns; ++i)
+        handled += engine::broadcast(&root, kBoostEvent, amount);
+
+    const uint64_t before = bench::allocationCount();
+    for (auto _ : state) {
+        handled += engine::broadcast(&root, kBoostEvent, amount);
+    }
+    const uint64_t allocs = bench::allocationCount() - before;
+
+    const int64_t broadcasts = state.iterations() + kWarmupRuns;
+    if (!expect(state, g_broadcast, handled == broadcasts * 1000,
+                "a broadcast did not reach all 1000 handlers"))
+        return;
+    for (const BoostListener* l : listeners) {
+        if (!expect(state, g_broadcast, l->total() == broadcasts * amount,
+                    "a handler missed a broadcast"))
+            return;
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+    record(state, g_broadcast, allocs);
+}
+BENCHMARK(BM_BroadcastTree1000);
+
+void BM_HeadlessFrame1000Updaters(benchmark::State& state) {
+    Rig rig;
+    std::vector<Ticker*> tickers;
+    tickers.reserve(1000);
+    for (int i = 0; i < 1000; ++i) {
+        engine::GameObject& car = rig.engine.createObject("TrafficCar");
+        tickers.push_back(&car.addComponent<Ticker>());
+    }
+    for (int i = 0; i < kWarmupRuns; ++i)
+        rig.driver.step();
+
+    const uint64_t before = bench::allocationCount();
+    for (auto _ : state) {
+        rig.driver.step();
+    }
+    const uint64_t allocs = bench::allocationCount() - before;
+
+    const int64_t frames = state.iterations() + kWarmupRuns;
+    for (const Ticker* t : tickers) {
+        if (!expect(state, g_frame, t->ticks() == frames, "an updater missed a frame")) return;
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+    record(state, g_frame, allocs);
+}
+BENCHMARK(BM_HeadlessFrame1000Updaters);
+
+// ---- checks -----------------------------------------------------------------------------
+
+bool listingOnly(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        if (a.starts_with("--benchmark_list_tests") && !a.ends_with("=false") && !a.ends_with("=0"))
+            return true;
+    }
+    return false;
+}
+
+// A filter that selects everything means every checked benchmark has to report.
+bool selectsAll(const std::string& filter) {
+    return filter.empty() || filter == "." || filter == ".*" || filter == "all";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool listing = listingOnly(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+    if (!bench::allocationCounterWorks()) {
+        std::printf("allocation check: the counting operator new is not in use\n");
+        return 1;
+    }
+
+    benchmark::RunSpecifiedBenchmarks();
+    const bool requireAll = !listing && selectsAll(benchmark::GetBenchmarkFilter());
+    benchmark::Shutdown();
+    if (listing) return 0;
+
+    bool ok = true;
+    for (const AllocRecord* r : kRecords) {
+        if (!r->broken.empty()) {
+            std::printf("allocation check: %s is broken: %s\n", r->name, r->broken.c_str());
+            ok = false;
+        } else if (!r->ran) {
+            if (requireAll) {
+                std::printf("allocation check: %s did not run\n", r->name);
+                ok = false;
+            }
+        } else if (r->worstAllocs > 0) {
+            std::printf(
+                "allocation check: %s allocated %g times per iteration (expected 0; %llu "
+                "allocations in %lld iterations)\n",
+                r->name, r->worstPerIteration, static_cast<unsigned long long>(r->worstAllocs),
+                static_cast<long long>(r->worstIterations));
+            ok = false;
+        }
+    }
+    if (ok) std::printf("allocation check: ok\n");
+    return ok ? 0 : 1;
+}
