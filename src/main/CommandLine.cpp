@@ -26,15 +26,15 @@ bool parseSeconds(const std::string& text, double& out) {
     return used == text.size() && std::isfinite(out) && out > 0;
 }
 
-struct OptionSpec {
+struct OptionDef {
     const char* name;
     const char* value;  // null: a flag without value
     const char* help;
     std::function<bool(Options&, const std::string&)> apply;
 };
 
-const std::vector<OptionSpec>& specs() {
-    static const std::vector<OptionSpec> list = {
+const std::vector<OptionDef>& optionTable() {
+    static const std::vector<OptionDef> list = {
         {"--headless", nullptr, "run without window or sound device",
          [](Options& o, const std::string&) { return o.headless = true; }},
         {"--frames", "N", "stop after N frames (N > 0)",
@@ -64,7 +64,7 @@ const std::vector<OptionSpec>& specs() {
 std::string usage() {
     std::ostringstream out;
     out << "Usage: rushline [options]\n\nOptions:\n";
-    for (const auto& s : specs()) {
+    for (const auto& s : optionTable()) {
         std::string left = std::string("  ") + s.name + (s.value ? std::string(" ") + s.value : "");
         out << left;
         for (size_t i = left.size(); i < 22; ++i)
@@ -78,25 +78,25 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     ParseResult r;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const OptionSpec* spec = nullptr;
-        for (const auto& s : specs()) {
-            if (arg == s.name) spec = &s;
+        const OptionDef* def = nullptr;
+        for (const auto& s : optionTable()) {
+            if (arg == s.name) def = &s;
         }
-        if (!spec) {
+        if (!def) {
             r.error = "unknown option '" + arg + "'";
             return r;
         }
         std::string value;
-        if (spec->value) {
+        if (def->value) {
             if (i + 1 >= args.size()) {
-                r.error = std::string("option ") + spec->name + " needs a value " + spec->value;
+                r.error = std::string("option ") + def->name + " needs a value " + def->value;
                 return r;
             }
             value = args[++i];
         }
-        if (!spec->apply(r.options, value)) {
-            r.error = std::string("bad value '") + value + "' for " + spec->name + " " +
-                      spec->value + ": " + spec->help;
+        if (!def->apply(r.options, value)) {
+            r.error = std::string("bad value '") + value + "' for " + def->name + " " +
+                      def->value + ": " + def->help;
             return r;
         }
     }
