@@ -103,37 +103,33 @@ Vector3G Matrix4x4G::multiplyVector(const Vector3G& v) const {
             v.x * m02 + v.y * m12 + v.z * m22};
 }
 
+namespace {
+// The 2x2 minors of the top two rows (s) and the bottom two rows (c), shared by the
+// determinant and the inverse.
+struct Minors {
+    float s0, s1, s2, s3, s4, s5;
+    float c0, c1, c2, c3, c4, c5;
+    float determinant() const { return s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0; }
+};
+
+Minors minorsOf(const Matrix4x4G& m) {
+    return {m.m00 * m.m11 - m.m10 * m.m01, m.m00 * m.m12 - m.m10 * m.m02,
+            m.m00 * m.m13 - m.m10 * m.m03, m.m01 * m.m12 - m.m11 * m.m02,
+            m.m01 * m.m13 - m.m11 * m.m03, m.m02 * m.m13 - m.m12 * m.m03,
+            m.m20 * m.m31 - m.m30 * m.m21, m.m20 * m.m32 - m.m30 * m.m22,
+            m.m20 * m.m33 - m.m30 * m.m23, m.m21 * m.m32 - m.m31 * m.m22,
+            m.m21 * m.m33 - m.m31 * m.m23, m.m22 * m.m33 - m.m32 * m.m23};
+}
+}  // namespace
+
 float Matrix4x4G::determinant() const {
-    // Expansion by 2x2 minors of the top two and bottom two rows.
-    const float s0 = m00 * m11 - m10 * m01;
-    const float s1 = m00 * m12 - m10 * m02;
-    const float s2 = m00 * m13 - m10 * m03;
-    const float s3 = m01 * m12 - m11 * m02;
-    const float s4 = m01 * m13 - m11 * m03;
-    const float s5 = m02 * m13 - m12 * m03;
-    const float c5 = m22 * m33 - m32 * m23;
-    const float c4 = m21 * m33 - m31 * m23;
-    const float c3 = m21 * m32 - m31 * m22;
-    const float c2 = m20 * m33 - m30 * m23;
-    const float c1 = m20 * m32 - m30 * m22;
-    const float c0 = m20 * m31 - m30 * m21;
-    return s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+    return minorsOf(*this).determinant();
 }
 
 Matrix4x4G Matrix4x4G::inverse() const {
-    const float s0 = m00 * m11 - m10 * m01;
-    const float s1 = m00 * m12 - m10 * m02;
-    const float s2 = m00 * m13 - m10 * m03;
-    const float s3 = m01 * m12 - m11 * m02;
-    const float s4 = m01 * m13 - m11 * m03;
-    const float s5 = m02 * m13 - m12 * m03;
-    const float c5 = m22 * m33 - m32 * m23;
-    const float c4 = m21 * m33 - m31 * m23;
-    const float c3 = m21 * m32 - m31 * m22;
-    const float c2 = m20 * m33 - m30 * m23;
-    const float c1 = m20 * m32 - m30 * m22;
-    const float c0 = m20 * m31 - m30 * m21;
-    const float det = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+    const Minors mi = minorsOf(*this);
+    const auto [s0, s1, s2, s3, s4, s5, c0, c1, c2, c3, c4, c5] = mi;
+    const float det = mi.determinant();
     if (det == 0.0f || !std::isfinite(det)) return zero;
     const float k = 1.0f / det;
     // Adjugate (transposed cofactors) scaled by 1/det.
