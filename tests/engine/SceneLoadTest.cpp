@@ -109,3 +109,76 @@ TEST_F(SceneLoadTest, UnknownBuildIndexIsLoggedAndIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+// Looks for another component while being created, like a game core calling the race
+// controller from its own creation.
+class Seeker : public engine::Component {
+  public:
+    bool foundTarget = false;
+    bool targetWasCreated = false;
+    void awake() override;
+};
+
+class Target : public engine::Component {
+  public:
+    int awakes = 0;
+    void awake() override { ++awakes; }
+};
+
+void Seeker::awake() {
+    Target* t = engine().findObjectOfType<Target>();
+    foundTarget = t != nullptr;
+    targetWasCreated = t && t->awakes > 0;
+}
+
+TEST_F(SceneLoadTest, CreationCallbacksFindObjectsWhoseOwnCallbacksComeLater) {
+    const int index = eng().scenes().addScene("Order", [](engine::Scene& s) {
+        s.createObject("core").addComponent<Seeker>();
+        s.createObject("root").addComponent<Target>();
+    });
+    eng().scenes().loadScene(index);
+    frame();
+    auto* seeker = eng().findObjectOfType<Seeker>();
+    ASSERT_NE(seeker, nullptr);
+    EXPECT_TRUE(seeker->foundTarget);
+    EXPECT_FALSE(seeker->targetWasCreated);
+    EXPECT_EQ(eng().findObjectOfType<Target>()->awakes, 1);
+}
+
+TEST_F(SceneLoadTest, ACopiedTreeIsActiveAsAWholeBeforeItsCallbacksRun) {
+    GameObject& tpl = eng().createTemplate("tpl");
+    eng().createObject("first", &tpl).addComponent<Seeker>();
+    eng().createObject("second", &tpl).addComponent<Target>();
+    GameObject& copy = eng().instantiate(tpl);
+    auto* seeker = copy.findChild("first")->getComponent<Seeker>();
+    EXPECT_TRUE(seeker->foundTarget);
+    EXPECT_EQ(copy.findChild("second")->getComponent<Target>()->awakes, 1);
+}
+
+// Moves a sibling that has not been created yet somewhere else during its own creation.
+class Mover : public engine::Component {
+  public:
+    engine::Ref<GameObject> what;
+    engine::Ref<GameObject> where;
+    void awake() override { what->setParent(where.get()); }
+};
+
+TEST_F(SceneLoadTest, AnObjectMovedBeforeItsCreationIsStillCreated) {
+    GameObject& elsewhere = make("elsewhere");
+    GameObject& parent = make("parent");
+    parent.setActive(false);
+    GameObject& a = make("a", &parent);
+    GameObject& b = make("b", &parent);
+    auto& target = b.addComponent<Target>();
+    auto& mover = a.addComponent<Mover>();
+    mover.what = &b;
+    mover.where = &elsewhere;
+    parent.setActive(true);
+    EXPECT_EQ(b.parent(), &elsewhere);
+    EXPECT_TRUE(b.activeInHierarchy());
+    EXPECT_EQ(target.awakes, 1);
+}
+
+}  // namespace

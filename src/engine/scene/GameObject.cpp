@@ -50,7 +50,11 @@ void GameObject::setActive(bool active) {
 void GameObject::refreshActiveState() {
     if (isDestroyed()) return;
     const bool should = activeSelf_ && parentActive() && !destroyRequested_;
-    if (should == activeInHierarchy_) return;
+    if (should == activeInHierarchy_) {
+        // Moved while its activation was still under way elsewhere: finish it here.
+        if (should && activationPending_) runPendingActivation();
+        return;
+    }
     if (should) {
         propagateActivation();
     } else {
@@ -59,7 +63,26 @@ void GameObject::refreshActiveState() {
 }
 
 void GameObject::propagateActivation() {
+    // The whole tree counts as active before any creation callback runs, so a callback can find
+    // objects whose own callbacks come later.
+    markActivationPending();
+    runPendingActivation();
+}
+
+void GameObject::markActivationPending() {
     activeInHierarchy_ = true;
+    activationPending_ = true;
+    for (GameObject* c : children_) {
+        if (c->activeSelf_ && !c->activeInHierarchy_ && !c->isDestroyed() &&
+            !c->destroyRequested_) {
+            c->markActivationPending();
+        }
+    }
+}
+
+void GameObject::runPendingActivation() {
+    if (!activationPending_) return;
+    activationPending_ = false;
     for (size_t i = 0; i < components_.size(); ++i) {
         if (!activeInHierarchy_) return;  // a callback deactivated us again
         engine_->activateComponent(*components_[i]);
@@ -70,9 +93,8 @@ void GameObject::propagateActivation() {
         changed = false;
         for (size_t i = 0; i < children_.size() && activeInHierarchy_; ++i) {
             GameObject* c = children_[i];
-            if (c->activeSelf_ && !c->activeInHierarchy_ && !c->isDestroyed() &&
-                !c->destroyRequested_) {
-                c->propagateActivation();
+            if (c->activationPending_) {
+                c->runPendingActivation();
                 changed = true;
             }
         }
@@ -81,6 +103,7 @@ void GameObject::propagateActivation() {
 
 void GameObject::propagateDeactivation() {
     activeInHierarchy_ = false;
+    activationPending_ = false;
     for (size_t i = 0; i < components_.size(); ++i) {
         if (activeInHierarchy_) return;
         engine_->deactivateComponent(*components_[i]);

@@ -127,6 +127,8 @@ class GameObject final : public Object {
     bool parentActive() const;
     void refreshActiveState();
     void propagateActivation();
+    void markActivationPending();
+    void runPendingActivation();
     void propagateDeactivation();
 
     Engine* engine_;
@@ -137,6 +139,7 @@ class GameObject final : public Object {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyRequested_ = false;
+    bool activationPending_ = false;  // counts as active; creation callbacks not yet run
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

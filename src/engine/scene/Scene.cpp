@@ -102,7 +102,11 @@ void SceneManager::activate(std::unique_ptr<Scene> scene) {
     engine_.unloadObjects(active_->roots_);
     active_ = std::move(scene);
     active_->live_ = true;
-    // Roots may be added while others wake up; go by index.
+    // Every object of the scene counts as active before the first creation callback runs, so
+    // callbacks find each other whatever their order. Roots may be added meanwhile: by index.
+    for (GameObject* r : active_->roots_) {
+        if (r->activeSelf_ && !r->activeInHierarchy_) r->markActivationPending();
+    }
     for (size_t i = 0; i < active_->roots_.size(); ++i)
         active_->roots_[i]->refreshActiveState();
 }
