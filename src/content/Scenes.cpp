@@ -1,16 +1,53 @@
 #include "content/Scenes.h"
 
+#include "content/Templates.h"
+#include "engine/app/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "game/core/GameCore.h"
+#include "game/core/GamePlay.h"
+#include "game/core/GameSetup.h"
 #include "game/core/TimeManager.h"
+#include "game/track/LevelRoot.h"
 
 namespace content {
 
 namespace {
 
+void applyRaceTuning(game::GamePlay& gp, const game::GameSetup::RaceTuning& race) {
+    gp.checkpointTimeList = race.checkpointTimeList;
+    gp.checkpointInitTime = race.checkpointInitTime;
+    gp.checkpointDecreaseTime = race.checkpointDecreaseTime;
+    gp.checkpointMinTime = race.checkpointMinTime;
+    gp.collisionProtectionTime = race.collisionProtectionTime;
+    gp.coinsExponent = race.coinsExponent;
+    gp.coinsBase = race.coinsBase;
+    gp.coinsStep = race.coinsStep;
+    gp.nitroDur = race.nitroDur;
+}
+
 void buildMainScene(engine::Scene& scene) {
-    engine::GameObject& time = scene.createObject("TimeManager");
-    time.addComponent<game::TimeManager>();
+    engine::Engine& engine = scene.engine();
+    registerTemplates(engine);
+    const game::GameSetup& setup = game::GameSetup::Instance();
+
+    scene.createObject("TimeManager").addComponent<game::TimeManager>();
+
+    engine::GameObject& levelRoot = scene.createObject("LevelRoot");
+    levelRoot.addComponent<game::LevelRoot>();
+    engine::GameObject& gameplay = engine.createObject("GamePlay", &levelRoot);
+    auto& gp = gameplay.addComponent<game::GamePlay>();
+    applyRaceTuning(gp, setup.race);
+    const std::string firstCar =
+        setup.GameCars.empty() ? playerCarTemplateName(0) : setup.GameCars.front().car;
+    gp.car1 = engine.findTemplate(firstCar);
+
+    engine::GameObject& camera = scene.createObject("MainCamera");
+    camera.setTag("MainCamera");
+
+    engine::GameObject& core = scene.createObject("GameCore");
+    auto& gc = core.addComponent<game::GameCore>();
+    gc.gameWorldPrefab = engine.findTemplate(kWorldTemplate);
 }
 
 }  // namespace

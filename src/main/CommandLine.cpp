@@ -53,6 +53,11 @@ const std::vector<OptionDef>& optionTable() {
              o.dataDir = v;
              return !v.empty();
          }},
+        {"--config", "FILE", "configuration asset to load instead of the shipped one",
+         [](Options& o, const std::string& v) {
+             o.configFile = v;
+             return !v.empty();
+         }},
         {"--help", nullptr, "print this help and exit",
          [](Options& o, const std::string&) { return o.help = true; }},
     };
@@ -95,8 +100,8 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             value = args[++i];
         }
         if (!def->apply(r.options, value)) {
-            r.error = std::string("bad value '") + value + "' for " + def->name + " " +
-                      def->value + ": " + def->help;
+            r.error = std::string("bad value '") + value + "' for " + def->name + " " + def->value +
+                      ": " + def->help;
             return r;
         }
     }

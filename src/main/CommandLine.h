@@ -15,7 +15,8 @@ struct Options {
     double seconds = 0;   // 0: no limit
     uint64_t seed = 0;    // 0: seeded from the clock
     bool seedGiven = false;
-    std::string dataDir;  // empty: the user's data folder
+    std::string dataDir;     // empty: the user's data folder
+    std::string configFile;  // empty: the shipped configuration asset
     bool help = false;
 };
 

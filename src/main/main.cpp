@@ -4,13 +4,17 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
+#include "content/Catalogue.h"
 #include "content/Scenes.h"
+#include "content/Templates.h"
 #include "engine/app/Engine.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/app/Log.h"
 #include "engine/app/WindowedDriver.h"
+#include "game/core/GameSetup.h"
 #include "main/CommandLine.h"
 
 namespace {
@@ -21,6 +25,34 @@ std::string userDataFolder() {
     std::string folder(path);
     SDL_free(path);
     return folder;
+}
+
+std::string defaultConfigFile(const char* argv0) {
+    // Next to the executable when the game is installed, else the source tree it was built from.
+    std::filesystem::path exe = std::filesystem::weakly_canonical(argv0);
+    std::filesystem::path beside = exe.parent_path() / "assets" / "gamesetup.json";
+    std::error_code ec;
+    if (std::filesystem::exists(beside, ec)) return beside.string();
+    return std::string(RL_ASSET_DIR) + "/gamesetup.json";
+}
+
+// Loads and checks the configuration asset; on failure says why (and where) and returns false.
+bool loadConfiguration(const std::string& file, engine::Engine& engine, bool headless) {
+    content::registerTemplates(engine);
+    content::Catalogue catalogue(engine);
+    game::GameSetup setup;
+    const game::GameSetup::LoadResult result =
+        game::GameSetup::LoadFromFile(file, &catalogue, setup);
+    if (!result.ok) {
+        const std::string text = "The configuration asset cannot be used:\n" + result.message();
+        std::cerr << "rushline: " << text << "\n";
+        if (!headless) {
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Rushline", text.c_str(), nullptr);
+        }
+        return false;
+    }
+    game::GameSetup::SetInstance(std::move(setup));
+    return true;
 }
 
 }  // namespace
@@ -45,6 +77,9 @@ int main(int argc, char** argv) {
 
     const auto wallStart = std::chrono::steady_clock::now();
     engine::Engine engine(config);
+    const std::string configFile =
+        opt.configFile.empty() ? defaultConfigFile(argv[0]) : opt.configFile;
+    if (!loadConfiguration(configFile, engine, opt.headless)) return 2;
     content::SceneIndices scenes = content::registerScenes(engine.scenes());
     engine.scenes().loadScene(scenes.main);
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 
 #include "main/CommandLine.h"
@@ -97,6 +99,28 @@ TEST_F(Executable, BadValuesPrintUsageAndExitWithTwo) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find("bad value 'abc' for --frames"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Usage: rushline"), std::string::npos) << r.out;
+}
+
+TEST_F(Executable, ABrokenConfigurationIsReportedWithFileAndFieldAndExitsWithTwo) {
+    std::filesystem::create_directories(dir);
+    const std::string broken = (dir / "broken.json").string();
+    {
+        std::ifstream in(std::string(RL_ASSET_DIR) + "/gamesetup.json");
+        nlohmann::json doc = nlohmann::json::parse(in);
+        doc["worldInfo"][1]["laneCount"] = 1;
+        std::ofstream(broken) << doc.dump(2);
+    }
+    auto r =
+        runCommand(run("--headless --frames 5 --config " + broken + " --data-dir " + dir.string()));
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find(broken), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("worldInfo[1].laneCount"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("frames 5"), std::string::npos) << r.out;
+
+    auto missing =
+        runCommand(run("--headless --frames 5 --config " + (dir / "nope.json").string()));
+    EXPECT_EQ(missing.status, 2) << missing.out;
+    EXPECT_NE(missing.out.find("nope.json"), std::string::npos) << missing.out;
 }
 
 TEST_F(Executable, HelpListsTheOptionsAndSucceeds) {

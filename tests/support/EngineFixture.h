@@ -41,9 +41,11 @@ struct Journal {
 // Components may write to the journal until the engine is gone, so it lives in the base.
 class EngineTest : public ::testing::Test {
   protected:
-    EngineTest() {
+    // Fixtures that need another configuration (a data folder, say) pass it here; a virtual
+    // function would not do, since the engine is made in this constructor.
+    explicit EngineTest(engine::EngineConfig config = defaultConfig()) {
         quietLog();
-        engine_ = std::make_unique<engine::Engine>(engineConfig());
+        engine_ = std::make_unique<engine::Engine>(config);
         driver_ = std::make_unique<engine::HeadlessDriver>(*engine_);
     }
     ~EngineTest() override {
@@ -51,11 +53,13 @@ class EngineTest : public ::testing::Test {
         engine_.reset();
     }
 
-    virtual engine::EngineConfig engineConfig() {
+    static engine::EngineConfig defaultConfig() {
         engine::EngineConfig c;
         c.seed = 1234;
         return c;
     }
+    // What tests that make a second engine use.
+    virtual engine::EngineConfig engineConfig() { return defaultConfig(); }
 
     engine::Engine& eng() { return *engine_; }
     void frame(int n = 1) {

@@ -1,6 +1,7 @@
 #include "engine/app/Engine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/app/Log.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -54,6 +55,10 @@ GameObject& Engine::createTemplate(std::string name) {
     auto* o = new GameObject(*this, std::move(name), nullptr);
     templates_.push_back(o);
     return *o;
+}
+
+GameObject* Engine::findTemplate(std::string_view name) {
+    return const_cast<GameObject*>(std::as_const(*this).findTemplate(name));
 }
 
 const GameObject* Engine::findTemplate(std::string_view name) const {

@@ -55,6 +55,7 @@ class Engine {
     // A template root, outside every scene; its children are made with createObject(name, &t).
     GameObject& createTemplate(std::string name);
     const GameObject* findTemplate(std::string_view name) const;
+    GameObject* findTemplate(std::string_view name);
     // Deep copy of a template or scene object tree; references inside the tree are redirected
     // to the copy. The copy is created (and enabled) at once if it lands active.
     GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);

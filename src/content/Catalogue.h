@@ -1,0 +1,25 @@
+// What the content provides, by name, for checking the configuration asset's references.
+#pragma once
+
+#include "game/core/AssetCatalogue.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace content {
+
+class Catalogue final : public game::AssetCatalogue {
+  public:
+    explicit Catalogue(const engine::Engine& engine) : engine_(engine) {}
+    bool hasTemplate(std::string_view name) const override;
+    // No clips, sprites or materials are made yet, so any reference to one is an error.
+    bool hasClip(std::string_view) const override { return false; }
+    bool hasSprite(std::string_view) const override { return false; }
+    bool hasMaterial(std::string_view) const override { return false; }
+
+  private:
+    const engine::Engine& engine_;
+};
+
+}  // namespace content

@@ -1,0 +1,21 @@
+// The templates the level editor would have made: the world object and the player cars.
+// Later content (tracks, traffic, models, sounds) hangs off these.
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace content {
+
+inline constexpr const char* kWorldTemplate = "GameWorld";
+inline constexpr int kPlayerCarCount = 9;
+// "PlayerCar_1" ... "PlayerCar_9", the names the configuration asset refers to.
+std::string playerCarTemplateName(int index);
+
+// Creates every template once per engine.
+void registerTemplates(engine::Engine& engine);
+
+}  // namespace content

@@ -1,0 +1,14 @@
+// What the race controller asks of the run statistics shown during a run.
+#pragma once
+
+namespace game {
+
+class RaceStats {
+  public:
+    virtual ~RaceStats() = default;
+    virtual void ResetScoreMultiplier() = 0;
+    // A new run: distance, combo and checkpoint target start again.
+    virtual void Restart() = 0;
+};
+
+}  // namespace game

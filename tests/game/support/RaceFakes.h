@@ -1,0 +1,275 @@
+// Small stand-ins that record what the race controller asks of the parts it talks to, and a
+// recorder of named events, all writing into one journal so that order can be checked.
+#pragma once
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "game/camera/ShakeData.h"
+#include "game/core/GameEvents.h"
+#include "game/core/links/RaceBoosters.h"
+#include "game/core/links/RaceCar.h"
+#include "game/core/links/RaceHud.h"
+#include "game/core/links/RaceMissions.h"
+#include "game/core/links/RacePages.h"
+#include "game/core/links/RacePools.h"
+#include "game/core/links/RaceSounds.h"
+#include "game/core/links/RaceStats.h"
+#include "game/core/links/RaceTrack.h"
+#include "game/core/links/RaceTraffic.h"
+#include "game/vehicles/EnemyData.h"
+#include "support/EngineFixture.h"
+
+namespace race_fakes {
+
+using testing_support::Journal;
+
+// Records, as "label:Event", every event of the list below that reaches its object.
+inline constexpr std::array<std::string_view, 14> kRecordedEvents = {
+    game::GameEvents::OnGameover,
+    game::GameEvents::OnStartGame,
+    game::GameEvents::ShiftPlayerForward,
+    game::GameEvents::OnStartPlayerRun,
+    game::GameEvents::OnTimeEnded,
+    game::GameEvents::OnChangePlayerCar,
+    game::GameEvents::ActivatePolice,
+    game::GameEvents::PlayerIsResurrected,
+    game::GameEvents::RestoreDistancesForSpecialCar,
+    game::GameEvents::OnStartRunning,
+    game::GameEvents::OnChangePlayerEffect,
+    game::GameEvents::OnPause,
+    game::GameEvents::OnResume,
+    game::GameEvents::OnCollisionProtectionActivation};
+
+class Recorder : public engine::Component {
+  public:
+    Recorder(Journal* j, std::string l) : journal(j), label(std::move(l)) {}
+    Journal* journal;
+    std::string label;
+
+    static void registerEvents(engine::EventTable& t) {
+        registerAll(t, std::make_index_sequence<kRecordedEvents.size()>{});
+    }
+
+  private:
+    template <size_t I>
+    void record() {
+        journal->add(label + ":" + std::string(kRecordedEvents[I]));
+    }
+    template <size_t... I>
+    static void registerAll(engine::EventTable& t, std::index_sequence<I...>) {
+        (t.on(kRecordedEvents[I], &Recorder::record<I>), ...);
+    }
+};
+
+class FakeCar : public engine::Component, public game::RaceCar {
+  public:
+    explicit FakeCar(Journal* j) : journal(j) {}
+    Journal* journal;
+    bool dead = false, shield = false, nitro = false, stopping = false;
+    float maxSpeed = 80, distance = 0;
+    Tessel::Vector3G velocity = Tessel::Vector3G::zero;
+    Tessel::Vector3G startPosition = Tessel::Vector3G::zero;
+    int lane = 5;
+    // What it was told.
+    bool wasReset = false;
+    float resetMaxSpeed = -1;
+    Tessel::Vector3G resetVelocity{-1, -1, -1};
+    Tessel::Vector3G resetStart{-1, -1, -1};
+    int resetLane = -1;
+    bool startLimited = false, stoppingResumed = false, nitroRestart = false;
+    float keptSpeedFor = 0;
+    bool carriedDead = false, carriedStopping = false;
+    float carriedForward = 0;
+
+    bool IsDead() const override { return dead; }
+    bool IsShieldOn() const override { return shield; }
+    bool IsNitroOn() const override { return nitro; }
+    bool IsStopping() const override { return stopping; }
+    float MaxSpeed() const override { return maxSpeed; }
+    Tessel::Vector3G BodyVelocity() const override { return velocity; }
+    Tessel::Vector3G StartPosition() const override { return startPosition; }
+    int CurrentLane() const override { return lane; }
+    float Distance() const override { return distance; }
+    void Reset(float ms, const Tessel::Vector3G& v, const Tessel::Vector3G& s, int l) override {
+        wasReset = true;
+        resetMaxSpeed = ms;
+        resetVelocity = v;
+        resetStart = s;
+        resetLane = l;
+        velocity = v;
+    }
+    void LimitStartSpeed() override { startLimited = true; }
+    void SetDeadAndStopping(bool d, bool s, float f) override {
+        carriedDead = d;
+        carriedStopping = s;
+        carriedForward = f;
+    }
+    void ResumeStopping() override { stoppingResumed = true; }
+    void RestartNitroOnFirstFrame() override { nitroRestart = true; }
+    void KeepSpeedFor(float s) override { keptSpeedFor = s; }
+
+    static void registerEvents(engine::EventTable& t) {
+        t.on(game::GameEvents::OnShieldActive, &FakeCar::onShield);
+        t.on(game::GameEvents::ActivateMagnetFx, &FakeCar::onMagnet);
+        t.on(game::GameEvents::OnNitroActive, &FakeCar::onNitro);
+        t.on(game::GameEvents::ActivateBlink, &FakeCar::onBlink);
+        t.on(game::GameEvents::OnStartGame, &FakeCar::onStartGame);
+    }
+    void onShield(bool on) {
+        journal->add(std::string("car:OnShieldActive(") + (on ? "1)" : "0)"));
+    }
+    void onMagnet(bool on) {
+        journal->add(std::string("car:ActivateMagnetFx(") + (on ? "1)" : "0)"));
+    }
+    void onNitro(bool on) {
+        nitro = on;
+        journal->add(std::string("car:OnNitroActive(") + (on ? "1)" : "0)"));
+    }
+    void onBlink(bool on) { journal->add(std::string("car:ActivateBlink(") + (on ? "1)" : "0)")); }
+    void onStartGame() {
+        journal->add(std::string("car:OnStartGame active=") +
+                     (gameObject().activeInHierarchy() ? "1" : "0"));
+    }
+};
+
+class FakeCamera : public engine::Component {
+  public:
+    explicit FakeCamera(Journal* j) : journal(j) {}
+    Journal* journal;
+    game::ShakeData lastShake;
+    static void registerEvents(engine::EventTable& t) {
+        t.on(game::GameEvents::StartShakeCamera, &FakeCamera::shake);
+    }
+    void shake(const game::ShakeData& d) {
+        lastShake = d;
+        journal->add("camera:StartShakeCamera");
+    }
+};
+
+class FakeTraffic : public engine::Component, public game::RaceTraffic {
+  public:
+    explicit FakeTraffic(Journal* j) : journal(j) {}
+    Journal* journal;
+    float multiplier = -1;
+    void SetNitroTrafficMultiplier(float m) override {
+        multiplier = m;
+        journal->add("traffic:multiplier(" + std::to_string(m) + ")");
+    }
+    void SpawnTrafficRandomly(int a, int b, int c) override {
+        journal->add("traffic:spawn(" + std::to_string(a) + "," + std::to_string(b) + "," +
+                     std::to_string(c) + ")");
+    }
+};
+
+class FakePools : public engine::Component, public game::RacePools {
+  public:
+    explicit FakePools(Journal* j) : journal(j) {}
+    Journal* journal;
+    std::vector<game::PoolData> added;
+    void ClearWorldPools() override { journal->add("pools:clear"); }
+    void AddPools(const std::vector<game::PoolData>& p) override {
+        added = p;
+        journal->add("pools:add(" + std::to_string(p.size()) + ")");
+    }
+};
+
+class FakeTrack : public engine::Component, public game::RaceTrack {
+  public:
+    explicit FakeTrack(Journal* j) : journal(j) {}
+    Journal* journal;
+    void DestroyAllFromScene() override { journal->add("track:destroyAll"); }
+    void TakeRunner(engine::GameObject& car, bool run) override {
+        journal->add("track:runner(" + car.name() + (run ? ",run)" : ")"));
+    }
+};
+
+class FakePages : public engine::Component, public game::RacePages {
+  public:
+    explicit FakePages(Journal* j) : journal(j) {}
+    Journal* journal;
+    bool hudActive = false;
+    void RefreshPlayerReferences() override { journal->add("pages:refresh"); }
+    void StartReadyRoutine() override { journal->add("pages:ready"); }
+    void UpdateCoinsCount() override { journal->add("pages:coins"); }
+    bool IsHudActive() const override { return hudActive; }
+};
+
+class FakeHud : public engine::Component, public game::RaceHud {
+  public:
+    int coins = -1, health = -1, nitroCount = -1;
+    float nitroRatio = -2;
+    bool nitroDisplay = false, pauseInteractable = false;
+    void ShowCoins(int c) override { coins = c; }
+    void ShowHealth(int h) override { health = h; }
+    void ShowNitroRatio(float r) override { nitroRatio = r; }
+    void ShowNitroDisplay(bool on) override { nitroDisplay = on; }
+    void ShowNitroCount(int c) override { nitroCount = c; }
+    void SetPauseButtonInteractable(bool i) override { pauseInteractable = i; }
+};
+
+class FakeSounds : public engine::Component, public game::RaceSounds {
+  public:
+    explicit FakeSounds(Journal* j) : journal(j) {}
+    Journal* journal;
+    bool warningPlaying = false;
+    float warningVolume = -1;
+    int endingTimeStarts = 0;
+    void ResetRaceMusic() override { journal->add("sounds:resetRaceMusic"); }
+    void PlayOffgameMusic() override { journal->add("sounds:offgameMusic"); }
+    void PlayEndingTimeSound() override {
+        ++endingTimeStarts;
+        journal->add("sounds:endingTime");
+    }
+    void StopEndingTimeSound() override { journal->add("sounds:stopEndingTime"); }
+    void PlayPickupSound(game::ObjectType t) override {
+        journal->add("sounds:pickup(" + std::string(game::toString(t)) + ")");
+    }
+    void PlaySFX(game::SFXType t) override {
+        journal->add("sounds:sfx(" + std::to_string(static_cast<int>(t)) + ")");
+    }
+    void PlayGeneralGameSound(game::GeneralGameSounds s) override {
+        journal->add("sounds:general(" + std::to_string(static_cast<int>(s)) + ")");
+    }
+    void PlayCheckpointSound() override { journal->add("sounds:checkpoint"); }
+    void RecheckDeviceMusic() override { journal->add("sounds:recheckMusic"); }
+    void SetWarningVolume(float v) override {
+        warningVolume = v;
+        journal->add("sounds:warningVolume(" + std::to_string(static_cast<int>(v)) + ")");
+    }
+    void PlayWarning() override { warningPlaying = true; }
+    void StopWarning() override { warningPlaying = false; }
+    bool IsWarningPlaying() const override { return warningPlaying; }
+};
+
+class FakeBoosters : public engine::Component, public game::RaceBoosters {
+  public:
+    explicit FakeBoosters(Journal* j) : journal(j) {}
+    Journal* journal;
+    int levelLoaded = 0;
+    void OnLevelLoaded() override {
+        ++levelLoaded;
+        journal->add("boosters:levelLoaded");
+    }
+    void EquipBoosters() override { journal->add("boosters:equip"); }
+};
+
+class FakeMissions : public engine::Component, public game::RaceMissions {
+  public:
+    std::vector<game::MissionType> events;
+    void RegisterMissionEvent(game::MissionType t) override { events.push_back(t); }
+};
+
+class FakeStats : public engine::Component, public game::RaceStats {
+  public:
+    explicit FakeStats(Journal* j) : journal(j) {}
+    Journal* journal;
+    void ResetScoreMultiplier() override { journal->add("stats:resetMultiplier"); }
+    void Restart() override { journal->add("stats:restart"); }
+};
+
+}  // namespace race_fakes
