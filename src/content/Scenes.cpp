@@ -14,18 +14,6 @@ namespace content {
 
 namespace {
 
-void applyRaceTuning(game::GamePlay& gp, const game::GameSetup::RaceTuning& race) {
-    gp.checkpointTimeList = race.checkpointTimeList;
-    gp.checkpointInitTime = race.checkpointInitTime;
-    gp.checkpointDecreaseTime = race.checkpointDecreaseTime;
-    gp.checkpointMinTime = race.checkpointMinTime;
-    gp.collisionProtectionTime = race.collisionProtectionTime;
-    gp.coinsExponent = race.coinsExponent;
-    gp.coinsBase = race.coinsBase;
-    gp.coinsStep = race.coinsStep;
-    gp.nitroDur = race.nitroDur;
-}
-
 void buildMainScene(engine::Scene& scene) {
     engine::Engine& engine = scene.engine();
     registerTemplates(engine);
@@ -37,7 +25,7 @@ void buildMainScene(engine::Scene& scene) {
     levelRoot.addComponent<game::LevelRoot>();
     engine::GameObject& gameplay = engine.createObject("GamePlay", &levelRoot);
     auto& gp = gameplay.addComponent<game::GamePlay>();
-    applyRaceTuning(gp, setup.race);
+    static_cast<game::RaceTuning&>(gp) = setup.race;
     const std::string firstCar =
         setup.GameCars.empty() ? playerCarTemplateName(0) : setup.GameCars.front().car;
     gp.car1 = engine.findTemplate(firstCar);

@@ -10,6 +10,7 @@
 #include "game/core/GameCore.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GameSetup.h"
+#include "game/core/SafeMath.h"
 #include "game/core/TimeManager.h"
 #include "game/track/LevelRoot.h"
 #include "game/vehicles/EnemyData.h"
@@ -18,16 +19,6 @@ namespace game {
 
 using engine::Delivery;
 using Tessel::Vector3G;
-
-namespace {
-
-int saturatingAdd(int a, long long b) {
-    const long long sum = static_cast<long long>(a) + b;
-    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
-}
-
-}  // namespace
 
 void GamePlay::registerEvents(engine::EventTable& t) {
     t.on(GameEvents::ReactivatePlayer, &GamePlay::ReactivatePlayer);

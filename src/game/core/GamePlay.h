@@ -12,6 +12,7 @@
 #include "game/core/BoosterType.h"
 #include "game/core/CarId.h"
 #include "game/core/PoolTypes.h"
+#include "game/core/RaceTuning.h"
 #include "game/core/Singleton.h"
 #include "game/core/links/LinkRef.h"
 #include "game/core/links/RaceBoosters.h"
@@ -31,7 +32,8 @@ namespace game {
 
 class TimeSource;
 
-class GamePlay : public Singleton<GamePlay> {
+// The clock's tuning fields are its own (a RaceTuning base), set from the asset by the scene.
+class GamePlay : public Singleton<GamePlay>, public RaceTuning {
   public:
     using CarId = game::CarId;
     enum class GameplayStates {
@@ -65,16 +67,7 @@ class GamePlay : public Singleton<GamePlay> {
     int envLoadedId = 0;
     int saveMeCounter = 0;
 
-    // Clock tuning (scene values) and state.
-    std::vector<float> checkpointTimeList{125, 120, 117, 115, 114, 113, 113};
-    float checkpointInitTime = 12;
-    float checkpointDecreaseTime = 0;
-    float checkpointMinTime = 12;
-    float collisionProtectionTime = 1;
-    float coinsExponent = 1.6f;
-    float coinsBase = 1;
-    float coinsStep = 1;
-    float nitroDur = 5;
+    // Clock state (the tuning comes from the RaceTuning base).
     float nitroRatio = -1;
     float gameplayTime = 0;
     float checkpointShowTime = 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/core/PoolTypes.h"
+#include "game/core/RaceTuning.h"
 #include "game/core/TrafficDirection.h"
 
 namespace game {
@@ -73,18 +74,7 @@ class GameSetup {
         std::string price;  // shown as it stands, e.g. "0.99"
     };
 
-    // Race controller tuning; the scene gives these to GamePlay.
-    struct RaceTuning {
-        std::vector<float> checkpointTimeList{125, 120, 117, 115, 114, 113, 113};
-        float checkpointInitTime = 12;
-        float checkpointDecreaseTime = 0;
-        float checkpointMinTime = 12;
-        float collisionProtectionTime = 1;
-        float coinsExponent = 1.6f;
-        float coinsBase = 1;
-        float coinsStep = 1;
-        float nitroDur = 5;
-    };
+    using RaceTuning = game::RaceTuning;
 
     std::vector<CarData> GameCars;
     std::vector<WorldInfo> worldInfo;

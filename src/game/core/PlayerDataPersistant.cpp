@@ -10,6 +10,7 @@
 #include "engine/app/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/core/GameSetup.h"
+#include "game/core/SafeMath.h"
 #include "game/core/links/LinkRef.h"
 #include "game/core/links/RacePages.h"
 
@@ -51,10 +52,6 @@ void writeInt(const std::string& key, int value) {
 
 void flush() {
     if (engine::PreferenceStore* s = store()) s->save();
-}
-
-int saturate(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
 }
 
 int clampLevel(int level) {
