@@ -1,8 +1,15 @@
 #include "content/Catalogue.h"
 
 #include "engine/app/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "game/track/EndlessBlock.h"
 
 namespace content {
+
+bool Catalogue::hasBlock(std::string_view name) const {
+    const engine::GameObject* t = engine_.findTemplate(name);
+    return t && t->getComponent<game::EndlessBlock>();
+}
 
 bool Catalogue::hasTemplate(std::string_view name) const {
     return engine_.findTemplate(name) != nullptr;

@@ -13,6 +13,7 @@ class Catalogue final : public game::AssetCatalogue {
   public:
     explicit Catalogue(const engine::Engine& engine) : engine_(engine) {}
     bool hasTemplate(std::string_view name) const override;
+    bool hasBlock(std::string_view name) const override;
     // No clips, sprites or materials are made yet, so any reference to one is an error.
     bool hasClip(std::string_view) const override { return false; }
     bool hasSprite(std::string_view) const override { return false; }

@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/Templates.h"
+#include "content/TrackBlocks.h"
 #include "engine/app/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -36,6 +37,7 @@ void buildMainScene(engine::Scene& scene) {
     engine::GameObject& core = scene.createObject("GameCore");
     auto& gc = core.addComponent<game::GameCore>();
     gc.gameWorldPrefab = engine.findTemplate(kWorldTemplate);
+    gc.defaultEndlessBlock = engine.findTemplate(kDefaultBlock);
 }
 
 }  // namespace

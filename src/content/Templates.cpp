@@ -1,5 +1,9 @@
 #include "content/Templates.h"
 
+#include "content/TrackBlocks.h"
+#include "game/track/EndlessPlayer.h"
+#include "game/track/EndlessTrack.h"
+
 #include "engine/app/Engine.h"
 #include "engine/scene/GameObject.h"
 
@@ -14,6 +18,7 @@ namespace {
 void makePlayerCar(engine::Engine& engine, int index) {
     engine::GameObject& car = engine.createTemplate(playerCarTemplateName(index));
     car.setTag("Untagged");
+    car.addComponent<game::EndlessPlayer>();
     engine::GameObject& body = engine.createObject("Body", &car);
     body.transform().setLocalPosition({0, 0.5f, 0});
 }
@@ -22,7 +27,9 @@ void makePlayerCar(engine::Engine& engine, int index) {
 
 void registerTemplates(engine::Engine& engine) {
     if (engine.findTemplate(kWorldTemplate)) return;
-    engine.createTemplate(kWorldTemplate);
+    registerTrackBlocks(engine);
+    // The world object: the endless road (the stage controller joins it on creation).
+    engine.createTemplate(kWorldTemplate).addComponent<game::EndlessTrack>();
     for (int i = 0; i < kPlayerCarCount; ++i)
         makePlayerCar(engine, i);
 }

@@ -15,7 +15,8 @@ bool parseUnsigned(const std::string& text, uint64_t& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-bool parseSeconds(const std::string& text, double& out) {
+// A positive finite number.
+bool parsePositive(const std::string& text, double& out) {
     if (text.empty()) return false;
     size_t used = 0;
     try {
@@ -42,7 +43,7 @@ const std::vector<OptionDef>& optionTable() {
              return parseUnsigned(v, o.frames) && o.frames > 0;
          }},
         {"--seconds", "S", "stop after S simulated seconds (S > 0)",
-         [](Options& o, const std::string& v) { return parseSeconds(v, o.seconds); }},
+         [](Options& o, const std::string& v) { return parsePositive(v, o.seconds); }},
         {"--seed", "N", "seed of the random generator, for reproducible runs (N > 0)",
          [](Options& o, const std::string& v) {
              o.seedGiven = true;
@@ -57,6 +58,26 @@ const std::vector<OptionDef>& optionTable() {
          [](Options& o, const std::string& v) {
              o.configFile = v;
              return !v.empty();
+         }},
+        {"--report", "FILE", "write a JSON summary of the run to FILE",
+         [](Options& o, const std::string& v) {
+             o.reportFile = v;
+             return !v.empty();
+         }},
+        {"--track-test", "SPEED", "drive a stand-in car down the road at SPEED units/s (> 0)",
+         [](Options& o, const std::string& v) {
+             double speed = 0;
+             if (!parsePositive(v, speed)) return false;
+             o.trackTestSpeed = static_cast<float>(speed);
+             return true;
+         }},
+        {"--world", "N", "world to race in (0 is the first)",
+         [](Options& o, const std::string& v) {
+             uint64_t n = 0;
+             o.worldGiven = true;
+             if (!parseUnsigned(v, n) || n > 1000) return false;
+             o.world = static_cast<int>(n);
+             return true;
          }},
         {"--help", nullptr, "print this help and exit",
          [](Options& o, const std::string&) { return o.help = true; }},

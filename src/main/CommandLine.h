@@ -18,6 +18,10 @@ struct Options {
     std::string dataDir;     // empty: the user's data folder
     std::string configFile;  // empty: the shipped configuration asset
     bool help = false;
+    std::string reportFile;    // empty: no report
+    float trackTestSpeed = 0;  // > 0: run the track test at this speed
+    int world = 0;
+    bool worldGiven = false;
 };
 
 struct ParseResult {

@@ -5,7 +5,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <limits>
+#include <nlohmann/json.hpp>
 
 #include "content/Catalogue.h"
 #include "content/Scenes.h"
@@ -14,8 +17,11 @@
 #include "engine/app/HeadlessDriver.h"
 #include "engine/app/Log.h"
 #include "engine/app/WindowedDriver.h"
+#include "engine/routines/Routine.h"
+#include "engine/routines/RoutineRunner.h"
 #include "game/core/GameSetup.h"
 #include "main/CommandLine.h"
+#include "main/TrackTest.h"
 
 namespace {
 
@@ -55,6 +61,25 @@ bool loadConfiguration(const std::string& file, engine::Engine& engine, bool hea
     return true;
 }
 
+// The track test joins the main scene once it has loaded.
+engine::Routine startTrackTest(engine::Engine& engine, const rushline::Options& opt, int scene,
+                               engine::Ref<rushline::TrackTestDirector>& out) {
+    co_await engine::WaitUntil{
+        [&engine, scene] { return engine.scenes().activeScene().buildIndex() == scene; }};
+    engine::GameObject& o = engine.createObject("TrackTest");
+    auto& director = o.addComponent<rushline::TrackTestDirector>();
+    director.world = opt.world;
+    director.speed = opt.trackTestSpeed;
+    out = &director;
+}
+
+bool writeReport(const std::string& file, const nlohmann::json& report) {
+    std::ofstream out(file, std::ios::trunc);
+    if (!out) return false;
+    out << report.dump(2) << "\n";
+    return static_cast<bool>(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,8 +105,16 @@ int main(int argc, char** argv) {
     const std::string configFile =
         opt.configFile.empty() ? defaultConfigFile(argv[0]) : opt.configFile;
     if (!loadConfiguration(configFile, engine, opt.headless)) return 2;
+    if (opt.worldGiven && opt.world >= game::GameSetup::Instance().WorldCount()) {
+        std::cerr << "rushline: world " << opt.world << " does not exist (the configuration has "
+                  << game::GameSetup::Instance().WorldCount() << " worlds)\n";
+        return 2;
+    }
     content::SceneIndices scenes = content::registerScenes(engine.scenes());
     engine.scenes().loadScene(scenes.main);
+    engine::Ref<rushline::TrackTestDirector> trackTest;
+    if (opt.trackTestSpeed > 0)
+        engine.routines().start(startTrackTest(engine, opt, scenes.main, trackTest));
 
     uint64_t frames = 0;
     double simulated = 0;
@@ -103,6 +136,28 @@ int main(int argc, char** argv) {
     engine.notifyApplicationQuit();
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (!opt.reportFile.empty()) {
+        nlohmann::json report;
+        report["frames"] = frames;
+        report["simulated_seconds"] = simulated;
+        report["wall_seconds"] = wall;
+        report["world"] = opt.world;
+        if (rushline::TrackTestDirector* t = trackTest.get()) {
+            report["distance"] = t->distance();
+            report["blocks_instantiated_at_load"] = t->createdAtLoad;
+            report["blocks_instantiated_total"] = t->createdTotal();
+            const bool cycled = t->createdAtFirstCycle != std::numeric_limits<size_t>::max();
+            report["first_ambience_cycle_done"] = cycled;
+            report["blocks_instantiated_after_first_cycle"] =
+                cycled ? t->createdTotal() - t->createdAtFirstCycle : 0;
+            report["blocks_active_max"] = t->activeMax;
+            report["ambience_changes"] = t->ambienceChanges();
+        }
+        if (!writeReport(opt.reportFile, report)) {
+            std::cerr << "rushline: cannot write the report to " << opt.reportFile << "\n";
+            return 1;
+        }
+    }
     std::printf("frames %llu, simulated %.3f s, wall %.3f s\n",
                 static_cast<unsigned long long>(frames), simulated, wall);
     return 0;

@@ -13,6 +13,8 @@ class AssetCatalogue {
     virtual bool hasClip(std::string_view name) const = 0;
     virtual bool hasSprite(std::string_view name) const = 0;
     virtual bool hasMaterial(std::string_view name) const = 0;
+    // A template that is a track block.
+    virtual bool hasBlock(std::string_view name) const { return hasTemplate(name); }
 };
 
 }  // namespace game

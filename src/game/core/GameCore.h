@@ -21,6 +21,8 @@ class GameCore : public Singleton<GameCore> {
     static constexpr int kPlayerLaneCount = 11;
 
     engine::Ref<engine::GameObject> gameWorldPrefab;  // template of the world object
+    // The block the endless track falls back on when a world names none (template).
+    engine::Ref<engine::GameObject> defaultEndlessBlock;
     engine::Ref<engine::GameObject> selectedCar;
     std::string previousWorldName;
 

@@ -104,4 +104,8 @@ inline constexpr std::string_view SpawnSingleObstacle = "SpawnSingleObstacle";
 inline constexpr std::string_view StartShakeCamera = "StartShakeCamera";
 inline constexpr std::string_view StopShakeCamera = "StopShakeCamera";
 
+// Handled by the runner; nothing in the game sends them yet.
+inline constexpr std::string_view OnTutorialEnd = "OnTutorialEnd";
+inline constexpr std::string_view OnDie = "OnDie";
+
 }  // namespace game::GameEvents

@@ -67,7 +67,19 @@ void GameSetup::RemoveAtIndex(int i) {
 }
 
 void GameSetup::FillDefaultValues(TrackData& trackData) {
-    trackData.worldBlockID = 0;
+    trackData.worldBlockID = TrackID::WORLD_CHUNK_1;
+    // One ambient with one empty slot: the world core's default block takes it at run time.
+    EndlessTrackData ambient;
+    ambient.trackStartID = TrackID::WORLD_CHUNK_1;
+    ambient.blocks = {""};
+    trackData.trackDataList = {ambient};
+    StageConfiguration stage;
+    stage.ambientIdList = {TrackID::WORLD_CHUNK_1};
+    stage.minDurationInMeters = 50000;
+    stage.maxDurationInMeters = 60000;
+    stage.minSingleAmbientDurationInMeters = 2000;
+    stage.maxSingleAmbientDurationInMeters = 3000;
+    trackData.stageConfiguration = {stage};
 }
 
 void GameSetup::WorldInfo::SetLaneCount() {
@@ -115,11 +127,12 @@ constexpr int kVersion = 1;
 // The lane positions are spread over laneCount - 1 gaps.
 constexpr int kMinLanes = 2;
 constexpr int kMaxLanes = 10;
-constexpr int kMaxWorldBlockId = 6;
+// Ambient values fold onto indexes 0 to 3, so a world has at most four distinct ambients.
+constexpr int kMaxAmbients = 4;
 constexpr int kPriceCount = 5;
 
 enum class Need { Optional, Required };
-enum class Kind { Template, Clip, Sprite, Material };
+enum class Kind { Template, Clip, Sprite, Material, Block };
 
 std::string kindName(Kind kind) {
     switch (kind) {
@@ -131,6 +144,8 @@ std::string kindName(Kind kind) {
             return "sprite";
         case Kind::Material:
             return "material";
+        case Kind::Block:
+            return "block";
     }
     return "?";
 }
@@ -154,6 +169,12 @@ std::string describe(const Json& v) {
     constexpr size_t kLimit = 64;
     if (text.size() > kLimit) text = text.substr(0, kLimit - 4) + "...\"";
     return text;
+}
+
+// A default as the file would have written it: 700, not 700.0.
+Json numberJson(float f) {
+    if (std::floor(f) == f && std::fabs(f) < 1e9f) return Json(static_cast<long long>(f));
+    return Json(f);
 }
 
 std::string intWhat(int min, int max) {
@@ -212,6 +233,8 @@ class Checker {
                 return catalogue_->hasSprite(name);
             case Kind::Material:
                 return catalogue_->hasMaterial(name);
+            case Kind::Block:
+                return catalogue_->hasBlock(name);
         }
         return false;
     }
@@ -336,7 +359,11 @@ class Checker {
         auto name = checkString(v, path, nameWhat(kind, nonEmpty), nonEmpty);
         if (!name) return std::nullopt;
         if (!name->empty() && catalogue_ && !exists(kind, *name)) {
-            expected(path, "the name of an existing " + kindName(kind), v);
+            // A template that is no block (a car, say) is a different mistake from a typo.
+            if (kind == Kind::Block && catalogue_->hasTemplate(*name))
+                expected(path, "the name of a template that is a track block", v);
+            else
+                expected(path, "the name of an existing " + kindName(kind), v);
             return std::nullopt;
         }
         return name;
@@ -444,12 +471,205 @@ class Checker {
         checkLanesToBlock(v, p, w);
         readBool(v, p, "includeRoadBlock", w.includeRoadBlock);
         readInt(v, p, "laneCount", Need::Optional, w.laneCount, kMinLanes, kMaxLanes);
-        read(v, p, "trackInfo", Need::Optional, "an object", [&](const Json& t, auto& tp) {
-            if (!isObject(t, tp)) return;
-            onlyKnown(t, tp, {"worldBlockID"});
-            readInt(t, tp, "worldBlockID", Need::Optional, w.trackInfo.worldBlockID, 0,
-                    kMaxWorldBlockId);
+        read(v, p, "trackInfo", Need::Optional, "an object",
+             [&](const Json& t, auto& tp) { checkTrack(t, tp, w.trackInfo); });
+    }
+
+    // A world either takes the whole default track or describes its own whole track.
+    void checkTrack(const Json& v, const std::string& p, GameSetup::TrackData& track) {
+        if (!isObject(v, p)) return;
+        onlyKnown(v, p, {"worldBlockID", "trackDataList", "stageConfiguration"});
+        track = GameSetup::TrackData{};
+        // Ambient references are only checked against a list that could be read.
+        std::optional<size_t> ambients;
+        const std::string listWhat =
+            "an array of 1 to " + std::to_string(kMaxAmbients) + " ambients";
+        read(v, p, "trackDataList", Need::Required, listWhat, [&](const Json& list, auto& lp) {
+            if (!list.is_array() || list.empty() || list.size() > static_cast<size_t>(kMaxAmbients))
+                expected(lp, listWhat, list);
+            if (!list.is_array()) return;
+            if (!list.empty()) ambients = list.size();
+            for (size_t i = 0; i < list.size(); ++i) {
+                EndlessTrackData ambient;
+                checkAmbient(list[i], element(lp, i), i, ambient);
+                track.trackDataList.push_back(std::move(ambient));
+            }
         });
+        read(v, p, "worldBlockID", Need::Optional, ambientWhat(), [&](const Json& id, auto& ip) {
+            if (auto a = checkAmbientRef(id, ip, ambients)) track.worldBlockID = *a;
+        });
+        const std::string stagesWhat = "a non-empty array of stages";
+        read(v, p, "stageConfiguration", Need::Required, stagesWhat,
+             [&](const Json& list, auto& lp) {
+                 if (!list.is_array() || list.empty()) {
+                     expected(lp, stagesWhat, list);
+                     return;
+                 }
+                 for (size_t i = 0; i < list.size(); ++i) {
+                     StageConfiguration stage;
+                     checkStage(list[i], element(lp, i), ambients, stage);
+                     track.stageConfiguration.push_back(std::move(stage));
+                 }
+             });
+    }
+
+    static std::string quotedAmbient(int value) {
+        return "\"" + std::string(toString(static_cast<TrackID>(value))) + "\"";
+    }
+
+    static std::string ambientWhat() {
+        return "an ambient name from " + quotedAmbient(0) + " to " +
+               quotedAmbient(kTrackIdCount - 1);
+    }
+
+    std::optional<TrackID> checkAmbientName(const Json& v, const std::string& path) {
+        std::optional<TrackID> id;
+        if (v.is_string()) id = trackIdFromString(v.get<std::string>());
+        if (!id) expected(path, ambientWhat(), v);
+        return id;
+    }
+
+    // The values that land on one of the world's ambients once folded.
+    static std::string describedWhat(size_t ambients) {
+        const int n = static_cast<int>(ambients);
+        std::string text = "an ambient the world describes (" + quotedAmbient(0);
+        if (n > 1) text += " to " + quotedAmbient(n - 1);
+        std::vector<int> reused;
+        for (int value = n; value < kTrackIdCount; ++value) {
+            const int folded = foldAmbient(value);
+            if (folded >= 0 && folded < n) reused.push_back(value);
+        }
+        if (reused.size() == 1) {
+            text += "; " + quotedAmbient(reused[0]) + " reuses " +
+                    quotedAmbient(foldAmbient(reused[0]));
+        } else if (reused.size() > 1) {
+            std::string names;
+            std::string targets;
+            for (size_t i = 0; i < reused.size(); ++i) {
+                const std::string sep = i == 0 ? "" : i + 1 == reused.size() ? " and " : ", ";
+                names += sep + quotedAmbient(reused[i]);
+                targets += sep + quotedAmbient(foldAmbient(reused[i]));
+            }
+            text += "; " + names + " reuse " + targets;
+        }
+        return text + ")";
+    }
+
+    // A reference to one of the world's ambients; without a readable list only the name is
+    // checked.
+    std::optional<TrackID> checkAmbientRef(const Json& v, const std::string& path,
+                                           std::optional<size_t> ambients) {
+        auto id = checkAmbientName(v, path);
+        if (!id || !ambients) return id;
+        const int folded = foldAmbient(static_cast<int>(*id));
+        if (folded < 0 || folded >= static_cast<int>(*ambients)) {
+            expected(path, describedWhat(*ambients), v);
+            return std::nullopt;
+        }
+        return id;
+    }
+
+    void checkAmbient(const Json& v, const std::string& p, size_t index, EndlessTrackData& a) {
+        if (!isObject(v, p)) return;
+        onlyKnown(v, p, {"trackStartID", "startBlock", "endBlock", "blocks"});
+        read(v, p, "trackStartID", Need::Required, ambientWhat(), [&](const Json& id, auto& ip) {
+            auto name = checkAmbientName(id, ip);
+            if (!name) return;
+            // Past the fourth entry the list length is reported already.
+            if (index < static_cast<size_t>(kMaxAmbients) && static_cast<size_t>(*name) != index) {
+                expected(ip,
+                         quotedAmbient(static_cast<int>(index)) + " (entry " +
+                             std::to_string(index) + " describes ambient " + std::to_string(index) +
+                             ")",
+                         id);
+                return;
+            }
+            a.trackStartID = *name;
+        });
+        readName(v, p, "startBlock", Need::Optional, a.startBlock, Kind::Block, false);
+        readName(v, p, "endBlock", Need::Optional, a.endBlock, Kind::Block, false);
+        const std::string blocksWhat = "a non-empty array of block names";
+        read(v, p, "blocks", Need::Required, blocksWhat, [&](const Json& list, auto& lp) {
+            if (!list.is_array() || list.empty()) {
+                expected(lp, blocksWhat, list);
+                return;
+            }
+            for (size_t k = 0; k < list.size(); ++k) {
+                // The world core's default block fills an empty first slot of the first ambient.
+                const bool mayBeEmpty = index == 0 && k == 0;
+                if (auto name = checkName(list[k], element(lp, k), Kind::Block, !mayBeEmpty))
+                    a.blocks.push_back(std::move(*name));
+            }
+        });
+    }
+
+    // Any number a float holds; the raw value is kept for messages about the pair it is in.
+    void readFloat(const Json& obj, const std::string& path, std::string_view key, float& out,
+                   Json& raw) {
+        read(obj, path, key, Need::Optional, "a number", [&](const Json& v, auto& p) {
+            if (!v.is_number()) {
+                expected(p, "a number", v);
+            } else if (std::fabs(v.get<double>()) > FLT_MAX) {
+                expected(p, "a number from -3.4e+38 to 3.4e+38", v);
+            } else {
+                out = static_cast<float>(v.get<double>());
+                raw = v;
+            }
+        });
+    }
+
+    void checkStage(const Json& v, const std::string& p, std::optional<size_t> ambients,
+                    StageConfiguration& stage) {
+        if (!isObject(v, p)) return;
+        onlyKnown(v, p,
+                  {"ambientIdList", "minDurationInMeters", "maxDurationInMeters",
+                   "minSingleAmbientDurationInMeters", "maxSingleAmbientDurationInMeters"});
+        const std::string listWhat = "a non-empty array of ambient names";
+        read(v, p, "ambientIdList", Need::Required, listWhat, [&](const Json& list, auto& lp) {
+            if (!list.is_array() || list.empty()) {
+                expected(lp, listWhat, list);
+                return;
+            }
+            for (size_t i = 0; i < list.size(); ++i) {
+                if (auto id = checkAmbientRef(list[i], element(lp, i), ambients))
+                    stage.ambientIdList.push_back(*id);
+            }
+        });
+
+        // A drawn length of 0 or less ends the stage changes for the run, which a world may
+        // want; only a range that is upside down is a mistake.
+        Json minRaw = numberJson(stage.minDurationInMeters);
+        Json maxRaw = numberJson(stage.maxDurationInMeters);
+        const size_t before = errors.size();
+        readFloat(v, p, "minDurationInMeters", stage.minDurationInMeters, minRaw);
+        readFloat(v, p, "maxDurationInMeters", stage.maxDurationInMeters, maxRaw);
+        if (errors.size() == before && stage.minDurationInMeters > stage.maxDurationInMeters)
+            expected(member(p, "maxDurationInMeters"),
+                     "a number of at least minDurationInMeters (" + describe(minRaw) + ")", maxRaw);
+
+        // -1 switches the draws inside a stage off; 0 would draw again on every frame.
+        Json singleMinRaw = numberJson(stage.minSingleAmbientDurationInMeters);
+        Json singleMaxRaw = numberJson(stage.maxSingleAmbientDurationInMeters);
+        const size_t beforeSingle = errors.size();
+        readFloat(v, p, "minSingleAmbientDurationInMeters", stage.minSingleAmbientDurationInMeters,
+                  singleMinRaw);
+        readFloat(v, p, "maxSingleAmbientDurationInMeters", stage.maxSingleAmbientDurationInMeters,
+                  singleMaxRaw);
+        if (errors.size() != beforeSingle) return;
+        const float lo = stage.minSingleAmbientDurationInMeters;
+        const float hi = stage.maxSingleAmbientDurationInMeters;
+        const bool off = lo == -1 && hi == -1;
+        if (!off && !(lo > 0 && hi > 0)) {
+            report(p,
+                   "expected minSingleAmbientDurationInMeters and maxSingleAmbientDurationInMeters "
+                   "both -1 (off) or both above 0, found " +
+                       describe(singleMinRaw) + " and " + describe(singleMaxRaw));
+        } else if (!off && lo > hi) {
+            expected(member(p, "maxSingleAmbientDurationInMeters"),
+                     "a number of at least minSingleAmbientDurationInMeters (" +
+                         describe(singleMinRaw) + ")",
+                     singleMaxRaw);
+        }
     }
 
     void checkPool(const Json& v, const std::string& p, PoolData& pool) {

@@ -11,6 +11,7 @@
 #include "game/core/PoolTypes.h"
 #include "game/core/RaceTuning.h"
 #include "game/core/TrafficDirection.h"
+#include "game/track/TrackConfig.h"
 
 namespace game {
 
@@ -41,7 +42,9 @@ class GameSetup {
     };
 
     struct TrackData {
-        int worldBlockID = 0;  // EndlessTrack.TrackID of the world's first ambience
+        TrackID worldBlockID = TrackID::WORLD_CHUNK_1;  // the ambient a run starts in
+        std::vector<EndlessTrackData> trackDataList;    // entry i describes ambient i
+        std::vector<StageConfiguration> stageConfiguration;
     };
 
     struct WorldInfo {

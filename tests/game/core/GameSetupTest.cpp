@@ -15,6 +15,7 @@
 
 using game::GameSetup;
 using game::ObjectType;
+using game::TrackID;
 using game::TrafficDirection;
 
 namespace {
@@ -27,18 +28,43 @@ const std::string kFile = "setup.json";
 
 class FakeCatalogue final : public game::AssetCatalogue {
   public:
-    std::set<std::string, std::less<>> templates, clips, sprites, materials;
+    // A block is a template too; blocks lists the templates that are track blocks.
+    std::set<std::string, std::less<>> templates, clips, sprites, materials, blocks;
     bool hasTemplate(std::string_view n) const override { return templates.contains(n); }
     bool hasClip(std::string_view n) const override { return clips.contains(n); }
     bool hasSprite(std::string_view n) const override { return sprites.contains(n); }
     bool hasMaterial(std::string_view n) const override { return materials.contains(n); }
+    bool hasBlock(std::string_view n) const override { return blocks.contains(n); }
 };
+
+const std::vector<std::string> kThemes = {"Coast", "City", "Desert", "Snow", "Night"};
+
+std::vector<std::string> straightBlocks(const std::string& theme) {
+    std::vector<std::string> names;
+    for (int length : {40, 60, 80, 120})
+        names.push_back("Block_" + theme + "_Straight" + std::to_string(length));
+    return names;
+}
+
+// The block templates the content library builds for every theme.
+void addTrackBlocks(FakeCatalogue& c) {
+    for (const std::string& theme : kThemes) {
+        std::vector<std::string> names = straightBlocks(theme);
+        names.push_back("Block_" + theme + "_Start");
+        names.push_back("Block_" + theme + "_End");
+        for (const std::string& name : names) {
+            c.templates.insert(name);
+            c.blocks.insert(name);
+        }
+    }
+}
 
 // What the content provides today, plus one name of each kind for the reference checks.
 FakeCatalogue catalogue() {
     FakeCatalogue c;
     for (int i = 1; i <= 9; ++i)
         c.templates.insert("PlayerCar_" + std::to_string(i));
+    addTrackBlocks(c);
     c.templates.insert("Traffic_Sedan");
     c.clips.insert("music_drive");
     c.sprites.insert("icon_city");
@@ -82,6 +108,24 @@ GameSetup::LoadResult load(const Json& j, GameSetup& out, const FakeCatalogue* c
     return GameSetup::LoadFromText(j.dump(2), kFile, c, out);
 }
 
+// One ambient whose only slot the world core's default block fills, in one long stage.
+void expectDefaultTrack(const GameSetup::TrackData& t) {
+    EXPECT_EQ(t.worldBlockID, TrackID::WORLD_CHUNK_1);
+    ASSERT_EQ(t.trackDataList.size(), 1u);
+    const game::EndlessTrackData& a = t.trackDataList[0];
+    EXPECT_EQ(a.trackStartID, TrackID::WORLD_CHUNK_1);
+    EXPECT_EQ(a.startBlock, "");
+    EXPECT_EQ(a.endBlock, "");
+    EXPECT_EQ(a.blocks, std::vector<std::string>{""});
+    ASSERT_EQ(t.stageConfiguration.size(), 1u);
+    const game::StageConfiguration& s = t.stageConfiguration[0];
+    EXPECT_EQ(s.ambientIdList, std::vector<TrackID>{TrackID::WORLD_CHUNK_1});
+    EXPECT_EQ(s.minDurationInMeters, 50000);
+    EXPECT_EQ(s.maxDurationInMeters, 60000);
+    EXPECT_EQ(s.minSingleAmbientDurationInMeters, 2000);
+    EXPECT_EQ(s.maxSingleAmbientDurationInMeters, 3000);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The shipped asset
 
@@ -89,6 +133,7 @@ TEST(GameSetupShippedAsset, LoadsWithoutErrorAgainstTheContentTemplates) {
     FakeCatalogue content;
     for (int i = 1; i <= 9; ++i)
         content.templates.insert("PlayerCar_" + std::to_string(i));
+    addTrackBlocks(content);
     GameSetup setup;
     const auto result = GameSetup::LoadFromFile(kShippedPath, &content, setup);
     EXPECT_TRUE(result.ok);
@@ -156,8 +201,6 @@ TEST_F(GameSetupShippedContent, WorldsCoverTheLaneCountsAndTrafficRulesAndUnlock
         EXPECT_EQ(w.trafficPrefabs.objType, ObjectType::TrafficVehicle);
         EXPECT_TRUE(w.trafficPrefabs.obj_Prefab.empty());
         EXPECT_EQ(w.trafficPrefabs.quantity, 3);
-        EXPECT_GE(w.trackInfo.worldBlockID, 0);
-        EXPECT_LE(w.trackInfo.worldBlockID, 3);
         EXPECT_GT(w.missionCount, 0);
         EXPECT_EQ(w.worldIcon, "");
         EXPECT_EQ(w.skyboxMat, "");
@@ -174,6 +217,66 @@ TEST_F(GameSetupShippedContent, WorldsCoverTheLaneCountsAndTrafficRulesAndUnlock
     EXPECT_GE(roadBlocks, 1);
     EXPECT_EQ(setup.worldInfo[0].xpNeededToUnlock, 0);
     EXPECT_EQ(setup.worldInfo[0].coinsNeededToUnlock, 0);
+}
+
+// The themes each shipped world drives through, ambient by ambient.
+const std::vector<std::pair<std::string, std::vector<std::string>>> kWorldThemes = {
+    {"Coastal Highway", {"Coast", "City"}},
+    {"Desert Crossing", {"Desert", "Night"}},
+    {"Mountain Pass", {"Snow", "City"}},
+    {"Night City", {"Night", "City", "Coast"}},
+};
+
+TEST_F(GameSetupShippedContent, EveryWorldDescribesItsAmbientsAndItsStagesUseOnlyThose) {
+    ASSERT_EQ(setup.worldInfo.size(), kWorldThemes.size());
+    for (size_t w = 0; w < setup.worldInfo.size(); ++w) {
+        const GameSetup::WorldInfo& world = setup.worldInfo[w];
+        const auto& [name, themes] = kWorldThemes[w];
+        SCOPED_TRACE(world.worldName);
+        EXPECT_EQ(world.worldName, name);
+        const GameSetup::TrackData& track = world.trackInfo;
+        EXPECT_EQ(track.worldBlockID, TrackID::WORLD_CHUNK_1);
+        ASSERT_EQ(track.trackDataList.size(), themes.size());
+        for (size_t i = 0; i < themes.size(); ++i) {
+            const game::EndlessTrackData& a = track.trackDataList[i];
+            SCOPED_TRACE(themes[i]);
+            EXPECT_EQ(a.trackStartID, static_cast<TrackID>(i));
+            EXPECT_EQ(a.blocks, straightBlocks(themes[i]));
+            EXPECT_EQ(a.startBlock, "Block_" + themes[i] + "_Start");
+            EXPECT_EQ(a.endBlock, "Block_" + themes[i] + "_End");
+        }
+
+        EXPECT_GE(track.stageConfiguration.size(), 2u);
+        EXPECT_LE(track.stageConfiguration.size(), 3u);
+        // A run starts in the world's first ambient whatever index the last run drew.
+        ASSERT_FALSE(track.stageConfiguration.empty());
+        EXPECT_EQ(track.stageConfiguration[0].ambientIdList,
+                  std::vector<TrackID>{track.worldBlockID});
+        std::set<int> reached;
+        for (size_t k = 0; k < track.stageConfiguration.size(); ++k) {
+            const game::StageConfiguration& stage = track.stageConfiguration[k];
+            SCOPED_TRACE("stage " + std::to_string(k));
+            EXPECT_FALSE(stage.ambientIdList.empty());
+            for (TrackID id : stage.ambientIdList) {
+                const int a = game::foldAmbient(static_cast<int>(id));
+                EXPECT_GE(a, 0) << toString(id);
+                EXPECT_LT(a, static_cast<int>(themes.size())) << toString(id);
+                reached.insert(a);
+            }
+            EXPECT_GT(stage.minDurationInMeters, 0);
+            EXPECT_LE(stage.minDurationInMeters, stage.maxDurationInMeters);
+            const float lo = stage.minSingleAmbientDurationInMeters;
+            const float hi = stage.maxSingleAmbientDurationInMeters;
+            if (lo != -1 || hi != -1) {
+                EXPECT_GT(lo, 0);
+                EXPECT_LE(lo, hi);
+                // Drawing again inside a stage only changes something with a choice to draw.
+                EXPECT_GE(stage.ambientIdList.size(), 2u);
+                EXPECT_LT(hi, stage.maxDurationInMeters);
+            }
+        }
+        EXPECT_EQ(reached.size(), themes.size()) << "an ambient no stage drives through";
+    }
 }
 
 TEST_F(GameSetupShippedContent, PriceTablesCoinPacksAndRaceTuning) {
@@ -224,7 +327,20 @@ TEST(GameSetupLoad, EveryFieldReachesTheAsset) {
          "trafficPrefabs": {"objType": "Police", "obj_Prefab": ["Traffic_Sedan"],
                             "quantity": 6},
          "lanesToBlock": [false, true, false, true], "includeRoadBlock": true,
-         "laneCount": 2, "trackInfo": {"worldBlockID": 6}}
+         "laneCount": 2,
+         "trackInfo": {
+           "worldBlockID": "WORLD_CHUNK_6",
+           "trackDataList": [
+             {"trackStartID": "WORLD_CHUNK_1", "blocks": ["", "Block_Snow_Straight40"]},
+             {"trackStartID": "WORLD_CHUNK_2", "startBlock": "Block_Night_Start",
+              "endBlock": "Block_Night_End", "blocks": ["Block_Night_Straight120"]}
+           ],
+           "stageConfiguration": [
+             {"ambientIdList": ["WORLD_CHUNK_2"]},
+             {"ambientIdList": ["WORLD_CHUNK_5", "WORLD_CHUNK_2"], "minDurationInMeters": -10,
+              "maxDurationInMeters": 0.5, "minSingleAmbientDurationInMeters": 250.5,
+              "maxSingleAmbientDurationInMeters": 250.5}
+           ]}}
       ],
       "iapItems": [{"id": "a", "title": "A pack", "coins": 12, "price": "1.49"}],
       "dailyRewardPrices": [1, 2, 3, 4, 5],
@@ -270,7 +386,7 @@ TEST(GameSetupLoad, EveryFieldReachesTheAsset) {
     EXPECT_EQ(plain.trafficPrefabs.quantity, 3);
     EXPECT_EQ(plain.lanesToBlock, defaults.lanesToBlock);
     EXPECT_FALSE(plain.includeRoadBlock);
-    EXPECT_EQ(plain.trackInfo.worldBlockID, 0);
+    expectDefaultTrack(plain.trackInfo);
     const auto& full = s.worldInfo[1];
     EXPECT_EQ(full.worldName, "Full");
     EXPECT_EQ(full.xpNeededToUnlock, 7);
@@ -286,7 +402,34 @@ TEST(GameSetupLoad, EveryFieldReachesTheAsset) {
     EXPECT_EQ(full.lanesToBlock, (std::array<bool, 5>{false, true, false, true, false}));
     EXPECT_TRUE(full.includeRoadBlock);
     EXPECT_EQ(full.laneCount, 2);
-    EXPECT_EQ(full.trackInfo.worldBlockID, 6);
+    const GameSetup::TrackData& track = full.trackInfo;
+    // Values that reuse an ambient are kept as written; the road folds them when it runs.
+    EXPECT_EQ(track.worldBlockID, TrackID::WORLD_CHUNK_6);
+    ASSERT_EQ(track.trackDataList.size(), 2u);
+    EXPECT_EQ(track.trackDataList[0].trackStartID, TrackID::WORLD_CHUNK_1);
+    EXPECT_EQ(track.trackDataList[0].startBlock, "");
+    EXPECT_EQ(track.trackDataList[0].endBlock, "");
+    EXPECT_EQ(track.trackDataList[0].blocks,
+              (std::vector<std::string>{"", "Block_Snow_Straight40"}));
+    EXPECT_EQ(track.trackDataList[1].trackStartID, TrackID::WORLD_CHUNK_2);
+    EXPECT_EQ(track.trackDataList[1].startBlock, "Block_Night_Start");
+    EXPECT_EQ(track.trackDataList[1].endBlock, "Block_Night_End");
+    EXPECT_EQ(track.trackDataList[1].blocks, std::vector<std::string>{"Block_Night_Straight120"});
+    ASSERT_EQ(track.stageConfiguration.size(), 2u);
+    const game::StageConfiguration stageDefaults;
+    const auto& first = track.stageConfiguration[0];
+    EXPECT_EQ(first.ambientIdList, std::vector<TrackID>{TrackID::WORLD_CHUNK_2});
+    EXPECT_EQ(first.minDurationInMeters, stageDefaults.minDurationInMeters);
+    EXPECT_EQ(first.maxDurationInMeters, stageDefaults.maxDurationInMeters);
+    EXPECT_EQ(first.minSingleAmbientDurationInMeters, -1);
+    EXPECT_EQ(first.maxSingleAmbientDurationInMeters, -1);
+    const auto& second = track.stageConfiguration[1];
+    EXPECT_EQ(second.ambientIdList,
+              (std::vector<TrackID>{TrackID::WORLD_CHUNK_5, TrackID::WORLD_CHUNK_2}));
+    EXPECT_EQ(second.minDurationInMeters, -10);
+    EXPECT_EQ(second.maxDurationInMeters, 0.5f);
+    EXPECT_EQ(second.minSingleAmbientDurationInMeters, 250.5f);
+    EXPECT_EQ(second.maxSingleAmbientDurationInMeters, 250.5f);
 
     ASSERT_EQ(s.iapItems.size(), 1u);
     EXPECT_EQ(s.iapItems[0].id, "a");
@@ -351,11 +494,13 @@ TEST(GameSetupLoad, WithoutACatalogueNamesAreNotLookedUpButMustStillBeThere) {
     Json j = shippedJson();
     j["GameCars"][0]["car"] = "NoSuchTemplate";
     j["worldInfo"][0]["inGameMusic"] = "no_such_clip";
+    j["worldInfo"][0]["trackInfo"]["trackDataList"][1]["blocks"][0] = "NoSuchBlock";
     GameSetup s;
     auto result = load(j, s, nullptr);
     ASSERT_TRUE(result.ok) << result.message();
     EXPECT_EQ(s.GameCars[0].car, "NoSuchTemplate");
     EXPECT_EQ(s.worldInfo[0].inGameMusic, "no_such_clip");
+    EXPECT_EQ(s.worldInfo[0].trackInfo.trackDataList[1].blocks[0], "NoSuchBlock");
 
     j["GameCars"][0]["car"] = "";
     s = sentinel();
@@ -365,6 +510,128 @@ TEST(GameSetupLoad, WithoutACatalogueNamesAreNotLookedUpButMustStillBeThere) {
               kFile + ": GameCars[0].car: expected a non-empty template name, found \"\"");
     expectUntouched(s);
 }
+
+// Track descriptions at the edge of what the rules allow; each changes the shipped asset in one
+// place and says what the load made of it.
+struct AcceptedTrackCase {
+    std::string name;
+    std::function<void(Json&)> mutate;
+    std::function<void(const GameSetup::TrackData&)> check;  // of worldInfo[0]
+};
+
+void PrintTo(const AcceptedTrackCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<AcceptedTrackCase> acceptedTrackCases() {
+    auto track = [](Json& j) -> Json& { return j["worldInfo"][0]["trackInfo"]; };
+    return {
+        {"EmptyFirstSlotOfTheFirstAmbient",
+         [&](Json& j) { track(j)["trackDataList"][0]["blocks"][0] = ""; },
+         [](const GameSetup::TrackData& t) {
+             EXPECT_EQ(t.trackDataList[0].blocks[0], "");
+             EXPECT_EQ(t.trackDataList[0].blocks[1], "Block_Coast_Straight60");
+         }},
+        {"NoTransitionBlocks",
+         [&](Json& j) {
+             track(j)["trackDataList"][1].erase("startBlock");
+             track(j)["trackDataList"][1]["endBlock"] = "";
+         },
+         [](const GameSetup::TrackData& t) {
+             EXPECT_EQ(t.trackDataList[1].startBlock, "");
+             EXPECT_EQ(t.trackDataList[1].endBlock, "");
+         }},
+        {"StartAmbientLeftOut", [&](Json& j) { track(j).erase("worldBlockID"); },
+         [](const GameSetup::TrackData& t) { EXPECT_EQ(t.worldBlockID, TrackID::WORLD_CHUNK_1); }},
+        {"StartAmbientReusingTheSecond",
+         [&](Json& j) { track(j)["worldBlockID"] = "WORLD_CHUNK_6"; },
+         [](const GameSetup::TrackData& t) { EXPECT_EQ(t.worldBlockID, TrackID::WORLD_CHUNK_6); }},
+        {"OneAmbientOnly",
+         [&](Json& j) {
+             track(j)["trackDataList"].erase(1);
+             track(j)["stageConfiguration"] = Json::array({track(j)["stageConfiguration"][0]});
+             track(j)["stageConfiguration"][0]["ambientIdList"].push_back("WORLD_CHUNK_5");
+         },
+         [](const GameSetup::TrackData& t) {
+             EXPECT_EQ(t.trackDataList.size(), 1u);
+             ASSERT_EQ(t.stageConfiguration.size(), 1u);
+             EXPECT_EQ(t.stageConfiguration[0].ambientIdList,
+                       (std::vector<TrackID>{TrackID::WORLD_CHUNK_1, TrackID::WORLD_CHUNK_5}));
+         }},
+        {"FourAmbients",
+         [&](Json& j) {
+             Json& list = track(j)["trackDataList"];
+             for (const char* id : {"WORLD_CHUNK_3", "WORLD_CHUNK_4"}) {
+                 Json extra = list[1];
+                 extra["trackStartID"] = id;
+                 list.push_back(extra);
+             }
+             track(j)["stageConfiguration"][2]["ambientIdList"] =
+                 Json::array({"WORLD_CHUNK_1", "WORLD_CHUNK_2", "WORLD_CHUNK_3", "WORLD_CHUNK_4",
+                              "WORLD_CHUNK_5", "WORLD_CHUNK_6"});
+         },
+         [](const GameSetup::TrackData& t) {
+             ASSERT_EQ(t.trackDataList.size(), 4u);
+             EXPECT_EQ(t.trackDataList[3].trackStartID, TrackID::WORLD_CHUNK_4);
+             EXPECT_EQ(t.stageConfiguration[2].ambientIdList.size(), 6u);
+         }},
+        {"StageOfOneLength",
+         [&](Json& j) { track(j)["stageConfiguration"][0]["minDurationInMeters"] = 1500; },
+         [](const GameSetup::TrackData& t) {
+             EXPECT_EQ(t.stageConfiguration[0].minDurationInMeters, 1500);
+             EXPECT_EQ(t.stageConfiguration[0].maxDurationInMeters, 1500);
+         }},
+        // A length of 0 or less ends the stage changes for the run.
+        {"StageThatEndsTheChanges",
+         [&](Json& j) {
+             track(j)["stageConfiguration"][1]["minDurationInMeters"] = -200;
+             track(j)["stageConfiguration"][1]["maxDurationInMeters"] = 0;
+         },
+         [](const GameSetup::TrackData& t) {
+             EXPECT_EQ(t.stageConfiguration[1].minDurationInMeters, -200);
+             EXPECT_EQ(t.stageConfiguration[1].maxDurationInMeters, 0);
+         }},
+        {"SingleDrawsOfOneLength",
+         [&](Json& j) {
+             track(j)["stageConfiguration"][2]["minSingleAmbientDurationInMeters"] = 0.25;
+             track(j)["stageConfiguration"][2]["maxSingleAmbientDurationInMeters"] = 0.25;
+         },
+         [](const GameSetup::TrackData& t) {
+             EXPECT_EQ(t.stageConfiguration[2].minSingleAmbientDurationInMeters, 0.25f);
+             EXPECT_EQ(t.stageConfiguration[2].maxSingleAmbientDurationInMeters, 0.25f);
+         }},
+        {"SingleDrawsSwitchedOffExplicitly",
+         [&](Json& j) {
+             track(j)["stageConfiguration"][2]["minSingleAmbientDurationInMeters"] = -1;
+             track(j)["stageConfiguration"][2]["maxSingleAmbientDurationInMeters"] = -1.0;
+         },
+         [](const GameSetup::TrackData& t) {
+             EXPECT_EQ(t.stageConfiguration[2].minSingleAmbientDurationInMeters, -1);
+             EXPECT_EQ(t.stageConfiguration[2].maxSingleAmbientDurationInMeters, -1);
+         }},
+        {"TrackInfoLeftOut", [](Json& j) { j["worldInfo"][0].erase("trackInfo"); },
+         [](const GameSetup::TrackData& t) { expectDefaultTrack(t); }},
+    };
+}
+
+class GameSetupAcceptedTrack : public testing::TestWithParam<AcceptedTrackCase> {};
+
+TEST_P(GameSetupAcceptedTrack, LoadsAndKeepsWhatWasWritten) {
+    Json j = shippedJson();
+    GetParam().mutate(j);
+    const FakeCatalogue c = catalogue();
+    GameSetup s;
+    const auto result = load(j, s, &c);
+    ASSERT_TRUE(result.ok) << result.message();
+    ASSERT_FALSE(s.worldInfo.empty());
+    GetParam().check(s.worldInfo[0].trackInfo);
+}
+
+INSTANTIATE_TEST_SUITE_P(GameSetupEachCase, GameSetupAcceptedTrack,
+                         testing::ValuesIn(acceptedTrackCases()),
+                         [](const testing::TestParamInfo<AcceptedTrackCase>& info) {
+                             return info.param.name;
+                         });
 
 // ---------------------------------------------------------------------------------------------
 // The validation rules: each case breaks the shipped asset in one place.
@@ -382,6 +649,38 @@ void PrintTo(const RuleCase& c, std::ostream* os) {
 std::vector<RuleCase> ruleCases() {
     auto car = [](Json& j, int i) -> Json& { return j["GameCars"][i]; };
     auto world = [](Json& j, int i) -> Json& { return j["worldInfo"][i]; };
+    auto track = [](Json& j, int i) -> Json& { return j["worldInfo"][i]["trackInfo"]; };
+    auto ambient = [](Json& j, int w, int i) -> Json& {
+        return j["worldInfo"][w]["trackInfo"]["trackDataList"][i];
+    };
+    auto stage = [](Json& j, int w, int i) -> Json& {
+        return j["worldInfo"][w]["trackInfo"]["stageConfiguration"][i];
+    };
+    // Appends copies of the first ambient as the ambients after the last one.
+    auto addAmbients = [](Json& j, int w, size_t count) {
+        Json& list = j["worldInfo"][w]["trackInfo"]["trackDataList"];
+        while (list.size() < count) {
+            Json extra = list[0];
+            extra["trackStartID"] = "WORLD_CHUNK_" + std::to_string(list.size() + 1);
+            list.push_back(extra);
+        }
+    };
+    const std::string ambientName =
+        "expected an ambient name from \"WORLD_CHUNK_1\" to \"WORLD_CHUNK_7\", found ";
+    const std::string reuseTwo =
+        "; \"WORLD_CHUNK_5\" and \"WORLD_CHUNK_6\" reuse \"WORLD_CHUNK_1\" and \"WORLD_CHUNK_2\")";
+    const std::string describedTwo =
+        "expected an ambient the world describes (\"WORLD_CHUNK_1\" to \"WORLD_CHUNK_2\"" +
+        reuseTwo + ", found ";
+    const std::string describedThree =
+        "expected an ambient the world describes (\"WORLD_CHUNK_1\" to \"WORLD_CHUNK_3\"" +
+        reuseTwo + ", found ";
+    const std::string describedFour =
+        "expected an ambient the world describes (\"WORLD_CHUNK_1\" to \"WORLD_CHUNK_4\"" +
+        reuseTwo + ", found ";
+    const std::string singlePair =
+        "expected minSingleAmbientDurationInMeters and maxSingleAmbientDurationInMeters both -1 "
+        "(off) or both above 0, found ";
     return {
         // The document
         {"RootNotAnObject", [](Json& j) { j = Json::array(); },
@@ -544,10 +843,185 @@ std::vector<RuleCase> ruleCases() {
          "worldInfo[0].trackInfo: expected an object, found 0"},
         {"TrackUnknownField", [&](Json& j) { world(j, 0)["trackInfo"]["trackID"] = 0; },
          "worldInfo[0].trackInfo.trackID: unknown field"},
-        {"TrackBlockAboveMax", [&](Json& j) { world(j, 3)["trackInfo"]["worldBlockID"] = 7; },
-         "worldInfo[3].trackInfo.worldBlockID: expected an integer of at most 6, found 7"},
-        {"TrackBlockNegative", [&](Json& j) { world(j, 3)["trackInfo"]["worldBlockID"] = -1; },
-         "worldInfo[3].trackInfo.worldBlockID: expected an integer of at least 0, found -1"},
+
+        // The world's track: which ambient a run starts in
+        {"StartAmbientAsNumber", [&](Json& j) { track(j, 3)["worldBlockID"] = 0; },
+         "worldInfo[3].trackInfo.worldBlockID: " + ambientName + "0"},
+        {"StartAmbientUnknownName", [&](Json& j) { track(j, 3)["worldBlockID"] = "WORLD_CHUNK_8"; },
+         "worldInfo[3].trackInfo.worldBlockID: " + ambientName + "\"WORLD_CHUNK_8\""},
+        {"StartAmbientNotDescribed",
+         [&](Json& j) { track(j, 0)["worldBlockID"] = "WORLD_CHUNK_3"; },
+         "worldInfo[0].trackInfo.worldBlockID: " + describedTwo + "\"WORLD_CHUNK_3\""},
+        {"StartAmbientWithoutATable",
+         [&](Json& j) { track(j, 3)["worldBlockID"] = "WORLD_CHUNK_7"; },
+         "worldInfo[3].trackInfo.worldBlockID: " + describedThree + "\"WORLD_CHUNK_7\""},
+
+        // The world's track: the ambients
+        {"TrackGivenWithoutAmbients", [&](Json& j) { track(j, 1).erase("trackDataList"); },
+         "worldInfo[1].trackInfo.trackDataList: missing (expected an array of 1 to 4 ambients)"},
+        {"TrackGivenWithoutStages", [&](Json& j) { track(j, 1).erase("stageConfiguration"); },
+         "worldInfo[1].trackInfo.stageConfiguration: missing (expected a non-empty array of "
+         "stages)"},
+        {"NoAmbients", [&](Json& j) { track(j, 0)["trackDataList"] = Json::array(); },
+         "worldInfo[0].trackInfo.trackDataList: expected an array of 1 to 4 ambients, found an "
+         "empty array"},
+        {"FiveAmbients", [&](Json& j) { addAmbients(j, 0, 5); },
+         "worldInfo[0].trackInfo.trackDataList: expected an array of 1 to 4 ambients, found an "
+         "array of 5 entries"},
+        {"AmbientsNotAnArray", [&](Json& j) { track(j, 0)["trackDataList"] = Json::object(); },
+         "worldInfo[0].trackInfo.trackDataList: expected an array of 1 to 4 ambients, found an "
+         "empty object"},
+        {"AmbientNotAnObject", [&](Json& j) { ambient(j, 0, 1) = "City"; },
+         "worldInfo[0].trackInfo.trackDataList[1]: expected an object, found \"City\""},
+        {"AmbientUnknownField", [&](Json& j) { ambient(j, 0, 0)["blockList"] = Json::array(); },
+         "worldInfo[0].trackInfo.trackDataList[0].blockList: unknown field"},
+        {"AmbientIdMissing", [&](Json& j) { ambient(j, 2, 1).erase("trackStartID"); },
+         "worldInfo[2].trackInfo.trackDataList[1].trackStartID: missing (expected an ambient "
+         "name from \"WORLD_CHUNK_1\" to \"WORLD_CHUNK_7\")"},
+        {"AmbientIdUnknown", [&](Json& j) { ambient(j, 0, 0)["trackStartID"] = "WORLD_CHUNK_0"; },
+         "worldInfo[0].trackInfo.trackDataList[0].trackStartID: " + ambientName +
+             "\"WORLD_CHUNK_0\""},
+        {"SecondEntryDescribesTheFirstAmbient",
+         [&](Json& j) { ambient(j, 0, 1)["trackStartID"] = "WORLD_CHUNK_1"; },
+         "worldInfo[0].trackInfo.trackDataList[1].trackStartID: expected \"WORLD_CHUNK_2\" "
+         "(entry 1 describes ambient 1), found \"WORLD_CHUNK_1\""},
+        // 5 folds onto the first ambient, but the table is written by the plain names.
+        {"FirstEntryNamedByAReusingValue",
+         [&](Json& j) { ambient(j, 3, 0)["trackStartID"] = "WORLD_CHUNK_5"; },
+         "worldInfo[3].trackInfo.trackDataList[0].trackStartID: expected \"WORLD_CHUNK_1\" "
+         "(entry 0 describes ambient 0), found \"WORLD_CHUNK_5\""},
+        {"BlocksMissing", [&](Json& j) { ambient(j, 1, 0).erase("blocks"); },
+         "worldInfo[1].trackInfo.trackDataList[0].blocks: missing (expected a non-empty array "
+         "of block names)"},
+        {"NoBlocks", [&](Json& j) { ambient(j, 1, 1)["blocks"] = Json::array(); },
+         "worldInfo[1].trackInfo.trackDataList[1].blocks: expected a non-empty array of block "
+         "names, found an empty array"},
+        {"BlocksNotAnArray",
+         [&](Json& j) { ambient(j, 1, 1)["blocks"] = "Block_Night_Straight40"; },
+         "worldInfo[1].trackInfo.trackDataList[1].blocks: expected a non-empty array of block "
+         "names, found \"Block_Night_Straight40\""},
+        {"BlockUnknown", [&](Json& j) { ambient(j, 0, 1)["blocks"][2] = "Block_City_Straight100"; },
+         "worldInfo[0].trackInfo.trackDataList[1].blocks[2]: expected the name of an existing "
+         "block, found \"Block_City_Straight100\""},
+        {"BlockIsATemplateButNoBlock",
+         [&](Json& j) { ambient(j, 0, 0)["blocks"][1] = "PlayerCar_1"; },
+         "worldInfo[0].trackInfo.trackDataList[0].blocks[1]: expected the name of a template "
+         "that is a track block, found \"PlayerCar_1\""},
+        {"BlockNotAString", [&](Json& j) { ambient(j, 0, 0)["blocks"][0] = 40; },
+         "worldInfo[0].trackInfo.trackDataList[0].blocks[0]: expected a block name, found 40"},
+        // Only the first slot of the first ambient has a default block to fall back on.
+        {"EmptyFirstSlotOfTheSecondAmbient", [&](Json& j) { ambient(j, 0, 1)["blocks"][0] = ""; },
+         "worldInfo[0].trackInfo.trackDataList[1].blocks[0]: expected a non-empty block name, "
+         "found \"\""},
+        {"EmptySecondSlotOfTheFirstAmbient", [&](Json& j) { ambient(j, 0, 0)["blocks"][1] = ""; },
+         "worldInfo[0].trackInfo.trackDataList[0].blocks[1]: expected a non-empty block name, "
+         "found \"\""},
+        {"StartBlockUnknown", [&](Json& j) { ambient(j, 2, 0)["startBlock"] = "Block_Snow_Begin"; },
+         "worldInfo[2].trackInfo.trackDataList[0].startBlock: expected the name of an existing "
+         "block, found \"Block_Snow_Begin\""},
+        {"EndBlockIsATemplateButNoBlock",
+         [&](Json& j) { ambient(j, 2, 1)["endBlock"] = "Traffic_Sedan"; },
+         "worldInfo[2].trackInfo.trackDataList[1].endBlock: expected the name of a template "
+         "that is a track block, found \"Traffic_Sedan\""},
+        {"StartBlockNotAString", [&](Json& j) { ambient(j, 2, 1)["startBlock"] = false; },
+         "worldInfo[2].trackInfo.trackDataList[1].startBlock: expected a block name, found "
+         "false"},
+
+        // The world's track: the stages
+        {"NoStages", [&](Json& j) { track(j, 2)["stageConfiguration"] = Json::array(); },
+         "worldInfo[2].trackInfo.stageConfiguration: expected a non-empty array of stages, "
+         "found an empty array"},
+        {"StageNotAnObject", [&](Json& j) { stage(j, 2, 1) = Json::array(); },
+         "worldInfo[2].trackInfo.stageConfiguration[1]: expected an object, found an empty "
+         "array"},
+        {"StageUnknownField", [&](Json& j) { stage(j, 2, 0)["durationInMeters"] = 900; },
+         "worldInfo[2].trackInfo.stageConfiguration[0].durationInMeters: unknown field"},
+        {"StageAmbientsMissing", [&](Json& j) { stage(j, 1, 2).erase("ambientIdList"); },
+         "worldInfo[1].trackInfo.stageConfiguration[2].ambientIdList: missing (expected a "
+         "non-empty array of ambient names)"},
+        {"StageWithoutAmbients", [&](Json& j) { stage(j, 1, 2)["ambientIdList"] = Json::array(); },
+         "worldInfo[1].trackInfo.stageConfiguration[2].ambientIdList: expected a non-empty "
+         "array of ambient names, found an empty array"},
+        {"StageAmbientAsNumber", [&](Json& j) { stage(j, 1, 2)["ambientIdList"][1] = 1; },
+         "worldInfo[1].trackInfo.stageConfiguration[2].ambientIdList[1]: " + ambientName + "1"},
+        {"StageAmbientBeyondTheTable",
+         [&](Json& j) { stage(j, 0, 2)["ambientIdList"][1] = "WORLD_CHUNK_3"; },
+         "worldInfo[0].trackInfo.stageConfiguration[2].ambientIdList[1]: " + describedTwo +
+             "\"WORLD_CHUNK_3\""},
+        {"StageAmbientSeven",
+         [&](Json& j) { stage(j, 3, 2)["ambientIdList"].push_back("WORLD_CHUNK_7"); },
+         "worldInfo[3].trackInfo.stageConfiguration[2].ambientIdList[3]: " + describedThree +
+             "\"WORLD_CHUNK_7\""},
+        // With four ambients every value but 7 has a table.
+        {"StageAmbientSevenWithFourAmbients",
+         [&](Json& j) {
+             addAmbients(j, 3, 4);
+             stage(j, 3, 0)["ambientIdList"] = Json::array({"WORLD_CHUNK_4", "WORLD_CHUNK_7"});
+         },
+         "worldInfo[3].trackInfo.stageConfiguration[0].ambientIdList[1]: " + describedFour +
+             "\"WORLD_CHUNK_7\""},
+        {"StageAmbientOfAOneAmbientWorld",
+         [&](Json& j) {
+             track(j, 0)["trackDataList"].erase(1);
+             Json only = Json::object();
+             only["ambientIdList"] = Json::array({"WORLD_CHUNK_5", "WORLD_CHUNK_2"});
+             track(j, 0)["stageConfiguration"] = Json::array({only});
+         },
+         "worldInfo[0].trackInfo.stageConfiguration[0].ambientIdList[1]: expected an ambient "
+         "the world describes (\"WORLD_CHUNK_1\"; \"WORLD_CHUNK_5\" reuses \"WORLD_CHUNK_1\"), "
+         "found \"WORLD_CHUNK_2\""},
+        {"StageLongerMinThanMax", [&](Json& j) { stage(j, 0, 0)["minDurationInMeters"] = 1600; },
+         "worldInfo[0].trackInfo.stageConfiguration[0].maxDurationInMeters: expected a number "
+         "of at least minDurationInMeters (1600), found 1500"},
+        // An absent minimum is 700, which a short maximum undercuts.
+        {"StageMaxBelowTheDefaultMin",
+         [&](Json& j) {
+             stage(j, 0, 1).erase("minDurationInMeters");
+             stage(j, 0, 1)["maxDurationInMeters"] = 650.5;
+         },
+         "worldInfo[0].trackInfo.stageConfiguration[1].maxDurationInMeters: expected a number "
+         "of at least minDurationInMeters (700), found 650.5"},
+        {"StageDurationAsString", [&](Json& j) { stage(j, 0, 1)["minDurationInMeters"] = "1200"; },
+         "worldInfo[0].trackInfo.stageConfiguration[1].minDurationInMeters: expected a number, "
+         "found \"1200\""},
+        {"StageDurationBeyondFloat",
+         [&](Json& j) { stage(j, 0, 1)["maxDurationInMeters"] = -1e39; },
+         "worldInfo[0].trackInfo.stageConfiguration[1].maxDurationInMeters: expected a number "
+         "from -3.4e+38 to 3.4e+38, found -1e+39"},
+        {"SingleDurationsZero",
+         [&](Json& j) {
+             stage(j, 0, 2)["minSingleAmbientDurationInMeters"] = 0;
+             stage(j, 0, 2)["maxSingleAmbientDurationInMeters"] = 0;
+         },
+         "worldInfo[0].trackInfo.stageConfiguration[2]: " + singlePair + "0 and 0"},
+        {"SingleDurationsHalfOff",
+         [&](Json& j) {
+             stage(j, 0, 2)["minSingleAmbientDurationInMeters"] = -1;
+             stage(j, 0, 2)["maxSingleAmbientDurationInMeters"] = 500;
+         },
+         "worldInfo[0].trackInfo.stageConfiguration[2]: " + singlePair + "-1 and 500"},
+        // An absent one is -1, so giving only the other half is the same mistake.
+        {"SingleDurationGivenAlone",
+         [&](Json& j) { stage(j, 0, 0)["maxSingleAmbientDurationInMeters"] = 500; },
+         "worldInfo[0].trackInfo.stageConfiguration[0]: " + singlePair + "-1 and 500"},
+        {"SingleDurationsNegative",
+         [&](Json& j) {
+             stage(j, 0, 2)["minSingleAmbientDurationInMeters"] = -2;
+             stage(j, 0, 2)["maxSingleAmbientDurationInMeters"] = -1;
+         },
+         "worldInfo[0].trackInfo.stageConfiguration[2]: " + singlePair + "-2 and -1"},
+        {"SingleLongerMinThanMax",
+         [&](Json& j) {
+             stage(j, 0, 2)["minSingleAmbientDurationInMeters"] = 1000;
+             stage(j, 0, 2)["maxSingleAmbientDurationInMeters"] = 900;
+         },
+         "worldInfo[0].trackInfo.stageConfiguration[2].maxSingleAmbientDurationInMeters: "
+         "expected a number of at least minSingleAmbientDurationInMeters (1000), found 900"},
+        {"SingleDurationAsBoolean",
+         [&](Json& j) { stage(j, 0, 2)["maxSingleAmbientDurationInMeters"] = true; },
+         "worldInfo[0].trackInfo.stageConfiguration[2].maxSingleAmbientDurationInMeters: "
+         "expected a number, found true"},
+
         {"IconUnknown", [&](Json& j) { world(j, 0)["worldIcon"] = "icon_beach"; },
          "worldInfo[0].worldIcon: expected the name of an existing sprite, found \"icon_beach\""},
         {"IconNotAString", [&](Json& j) { world(j, 0)["worldIcon"] = Json::object(); },
@@ -833,7 +1307,7 @@ TEST(GameSetupWorlds, ReadingTheCountOfAnEmptyAssetAddsOneDefaultWorldAndShopSlo
     EXPECT_EQ(w.trafficDirection, TrafficDirection::AskUser);
     EXPECT_EQ(w.xpNeededToUnlock, 5);
     EXPECT_EQ(w.coinsNeededToUnlock, 1000);
-    EXPECT_EQ(w.trackInfo.worldBlockID, 0);
+    expectDefaultTrack(w.trackInfo);
     ASSERT_EQ(s.iapItems.size(), 5u);
     for (const auto& item : s.iapItems) {
         EXPECT_EQ(item.id, "");
@@ -865,7 +1339,7 @@ TEST(GameSetupWorlds, SetWorldCountOnlyGrowsAndNotPastTheLimit) {
     EXPECT_EQ(worldNames(s), std::vector<std::string>{"First"});
     s.SetWorldCount(3);
     EXPECT_EQ(worldNames(s), (std::vector<std::string>{"First", "New World ", "New World "}));
-    EXPECT_EQ(s.worldInfo[2].trackInfo.worldBlockID, 0);
+    expectDefaultTrack(s.worldInfo[2].trackInfo);
     s.SetWorldCount(2);
     EXPECT_EQ(s.worldInfo.size(), 3u);
     s.SetWorldCount(-1);
@@ -888,10 +1362,17 @@ TEST(GameSetupWorlds, RemoveAtIndexDropsThatWorldAndIgnoresOthers) {
 }
 
 TEST(GameSetupWorlds, DefaultTrackAndLaneValues) {
+    // Whatever was there before is replaced, not added to.
     GameSetup::TrackData track;
-    track.worldBlockID = 4;
+    track.worldBlockID = TrackID::WORLD_CHUNK_3;
+    track.trackDataList.resize(3);
+    track.trackDataList[0].trackStartID = TrackID::WORLD_CHUNK_2;
+    track.trackDataList[0].startBlock = "Block_City_Start";
+    track.trackDataList[0].blocks = {"Block_City_Straight40"};
+    track.stageConfiguration.resize(2);
+    track.stageConfiguration[0].ambientIdList = {TrackID::WORLD_CHUNK_2};
     GameSetup::FillDefaultValues(track);
-    EXPECT_EQ(track.worldBlockID, 0);
+    expectDefaultTrack(track);
 
     GameSetup::WorldInfo w;
     w.laneCount = 3;

@@ -237,6 +237,8 @@ class FakeSounds : public engine::Component, public game::RaceSounds {
     }
     void PlayCheckpointSound() override { journal->add("sounds:checkpoint"); }
     void RecheckDeviceMusic() override { journal->add("sounds:recheckMusic"); }
+    void SetInGameMusic(const std::string& clip) override { music = clip; }
+    std::string music;
     void SetWarningVolume(float v) override {
         warningVolume = v;
         journal->add("sounds:warningVolume(" + std::to_string(static_cast<int>(v)) + ")");

@@ -1,6 +1,8 @@
 // The race controller's sound requests, and the warning loop of the last seconds of nitro.
 #pragma once
 
+#include <string>
+
 #include "game/audio/SoundTypes.h"
 #include "game/core/PoolTypes.h"
 
@@ -19,6 +21,8 @@ class RaceSounds {
     virtual void PlayCheckpointSound() = 0;
     // Asks whether the device plays its own music again (after the application resumes).
     virtual void RecheckDeviceMusic() = 0;
+    // The race music of the world about to be raced (a clip name; empty: none).
+    virtual void SetInGameMusic(const std::string& clip) = 0;
 
     // The looping warning of the last seconds of nitro.
     virtual void SetWarningVolume(float volume) = 0;

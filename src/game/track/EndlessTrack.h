@@ -1,0 +1,77 @@
+// The endless road of a world: the chain of blocks with the world's ambients (each with its
+// block types and optional start and end blocks placed at an ambient change). Lives on the
+// world object with the stage controller, and is what the race controller hands the runner.
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/Ref.h"
+#include "game/core/links/RaceTrack.h"
+#include "game/track/EndlessTrackInternal.h"
+#include "game/track/TrackConfig.h"
+
+namespace game {
+
+class EndlessTrack : public EndlessTrackInternal, public RaceTrack {
+  public:
+    using TrackData = EndlessTrackData;
+    struct MinMaxIndexes {
+        int minIndex = 0;
+        int maxIndex = -1;
+    };
+
+    std::vector<TrackData> worldBlockList;
+    TrackID worldBlockID = TrackID::WORLD_CHUNK_1;
+    std::vector<StageConfiguration> stageConfiguration;
+    engine::Ref<engine::GameObject> firstblock;
+    engine::Ref<engine::GameObject> lastblock;
+    std::vector<engine::Ref<engine::GameObject>> firstAmbientBlocksCache;
+    std::vector<engine::Ref<engine::GameObject>> lastAmbientBlocksCache;
+    bool ambientJustChanged = false;
+    bool spawnFirstAmbientBlock = false;
+    std::vector<MinMaxIndexes> ambientsBlockListIndexes;
+
+    EndlessTrack() = default;
+    EndlessTrack(const EndlessTrack& other);
+
+    // The track of the current world (found under the world object, since worlds come and go).
+    static EndlessTrack* Instance();
+
+    engine::GameObject* GetFreeBlock(int id, bool updateFirstAmbientBlock) override;
+    engine::GameObject* GetAmbientFirstBlock(int id, bool startGame);
+    engine::GameObject* GetAmbientLastBlock();
+    void SetupAmbientIndex();
+    int AmbientIndex() const { return foldAmbient(static_cast<int>(worldBlockID)); }
+    int ambientChanges() const { return ambientChanges_; }
+
+    // RaceTrack
+    void DestroyAllFromScene() override;
+    void TakeRunner(engine::GameObject& car, bool startRunning) override;
+
+    static void registerEvents(engine::EventTable& t);
+    void OnStartGame() override;
+    void OnGameover() override;
+    void OnTutorialEnd();
+    void ChangeAmbient(TrackID ambient);
+
+    void awake() override;
+
+  protected:
+    bool inCurrentAmbient(int id) const override;
+    engine::GameObject* takeFirstBlock(int id) override { return GetAmbientFirstBlock(id, true); }
+    void afterFrame() override;
+    void buildPool() override;
+
+  private:
+    engine::GameObject* resolveBlock(const std::string& name) const;
+    engine::GameObject* ambientInstance(std::vector<engine::Ref<engine::GameObject>>& cache,
+                                        bool start, int ambient);
+    void releasePending();
+    void scheduleRelax();
+
+    std::vector<engine::Ref<engine::GameObject>> startTemplates_;
+    std::vector<engine::Ref<engine::GameObject>> endTemplates_;
+    int ambientChanges_ = 0;
+};
+
+}  // namespace game
