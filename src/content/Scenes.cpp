@@ -23,7 +23,10 @@ void buildMainScene(engine::Scene& scene) {
     scene.createObject("TimeManager").addComponent<game::TimeManager>();
 
     engine::GameObject& levelRoot = scene.createObject("LevelRoot");
-    levelRoot.addComponent<game::LevelRoot>();
+    auto& registry = levelRoot.addComponent<game::LevelRoot>();
+    // The level's ground: the road runs along +z from the origin for as long as a run lasts.
+    registry.worldBoundsMin = {-500, -50, -1000};
+    registry.worldBoundsMax = {500, 200, 1000000};
     engine::GameObject& gameplay = engine.createObject("GamePlay", &levelRoot);
     auto& gp = gameplay.addComponent<game::GamePlay>();
     static_cast<game::RaceTuning&>(gp) = setup.race;

@@ -5,6 +5,7 @@
 #include "game/core/PlayerDataPersistant.h"
 #include "game/core/links/LinkRef.h"
 #include "game/core/links/RaceSounds.h"
+#include "game/track/LevelRoot.h"
 
 namespace game {
 
@@ -99,6 +100,7 @@ void GameCore::awake() {
 void GameCore::start() {
     engine().application().setTargetFrameRate(60);
     engine().application().setSleepTimeout(engine::SleepTimeout::NeverSleep);
+    if (LevelRoot* root = LevelRoot::Existing()) root->Initialize();
 }
 
 void GameCore::onApplicationPause(bool pause) {
