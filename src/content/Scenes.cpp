@@ -10,6 +10,8 @@
 #include "game/core/GameSetup.h"
 #include "game/core/TimeManager.h"
 #include "game/track/LevelRoot.h"
+#include "game/ui/KeyboardControls.h"
+#include "game/ui/UIManager.h"
 
 namespace content {
 
@@ -33,6 +35,11 @@ void buildMainScene(engine::Scene& scene) {
     const std::string firstCar =
         setup.GameCars.empty() ? playerCarTemplateName(0) : setup.GameCars.front().car;
     gp.car1 = engine.findTemplate(firstCar);
+
+    // The UI root: the page manager (its pages come later).
+    engine::GameObject& ui = scene.createObject("UIRoot");
+    ui.addComponent<game::UIManager>();
+    ui.addComponent<game::KeyboardControls>();
 
     engine::GameObject& camera = scene.createObject("MainCamera");
     camera.setTag("MainCamera");

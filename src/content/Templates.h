@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "math/Vector3G.h"
+
 namespace engine {
 class Engine;
 }
@@ -12,6 +14,9 @@ namespace content {
 
 inline constexpr const char* kWorldTemplate = "GameWorld";
 inline constexpr int kPlayerCarCount = 9;
+inline constexpr Tessel::Vector3G kPlayerCarSize{2.0f, 1.4f, 4.4f};
+inline constexpr const char* kCheckpointGateTemplate = "CheckpointGate";
+inline constexpr float kCheckpointDepth = 6;
 // "PlayerCar_1" ... "PlayerCar_9", the names the configuration asset refers to.
 std::string playerCarTemplateName(int index);
 

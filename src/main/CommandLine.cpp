@@ -79,6 +79,23 @@ const std::vector<OptionDef>& optionTable() {
              o.world = static_cast<int>(n);
              return true;
          }},
+        {"--race", nullptr, "start a run at once, without the menus",
+         [](Options& o, const std::string&) { return o.race = true; }},
+        {"--car", "N", "car to race with (0 is the first)",
+         [](Options& o, const std::string& v) {
+             uint64_t n = 0;
+             o.carGiven = true;
+             if (!parseUnsigned(v, n) || n > 1000) return false;
+             o.car = static_cast<int>(n);
+             return true;
+         }},
+        {"--gates-every", "N", "with --race: a checkpoint gate every N units (N > 0)",
+         [](Options& o, const std::string& v) {
+             double n = 0;
+             if (!parsePositive(v, n)) return false;
+             o.gatesEvery = static_cast<float>(n);
+             return true;
+         }},
         {"--help", nullptr, "print this help and exit",
          [](Options& o, const std::string&) { return o.help = true; }},
     };

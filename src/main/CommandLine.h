@@ -22,6 +22,10 @@ struct Options {
     float trackTestSpeed = 0;  // > 0: run the track test at this speed
     int world = 0;
     bool worldGiven = false;
+    bool race = false;  // start a run at once, without the menus
+    int car = 0;
+    bool carGiven = false;
+    float gatesEvery = 0;  // > 0: a checkpoint gate every so many units
 };
 
 struct ParseResult {

@@ -19,8 +19,10 @@
 #include "engine/app/WindowedDriver.h"
 #include "engine/routines/Routine.h"
 #include "engine/routines/RoutineRunner.h"
+#include "game/core/GamePlay.h"
 #include "game/core/GameSetup.h"
 #include "main/CommandLine.h"
+#include "main/RaceTest.h"
 #include "main/TrackTest.h"
 
 namespace {
@@ -73,6 +75,20 @@ engine::Routine startTrackTest(engine::Engine& engine, const rushline::Options& 
     out = &director;
 }
 
+// The run of --race starts once the main scene has loaded.
+engine::Routine startRace(engine::Engine& engine, const rushline::Options& opt, int scene,
+                          engine::Ref<rushline::RaceDirector>& out) {
+    co_await engine::WaitUntil{
+        [&engine, scene] { return engine.scenes().activeScene().buildIndex() == scene; }};
+    engine::GameObject* root = engine.find("LevelRoot");
+    engine::GameObject& o = engine.createObject("RaceTest", root);
+    auto& director = o.addComponent<rushline::RaceDirector>();
+    director.world = opt.world;
+    director.car = opt.car;
+    director.gatesEvery = opt.gatesEvery;
+    out = &director;
+}
+
 bool writeReport(const std::string& file, const nlohmann::json& report) {
     std::ofstream out(file, std::ios::trunc);
     if (!out) return false;
@@ -105,6 +121,15 @@ int main(int argc, char** argv) {
     const std::string configFile =
         opt.configFile.empty() ? defaultConfigFile(argv[0]) : opt.configFile;
     if (!loadConfiguration(configFile, engine, opt.headless)) return 2;
+    if (opt.carGiven && opt.car >= static_cast<int>(game::GameSetup::Instance().GameCars.size())) {
+        std::cerr << "rushline: car " << opt.car << " does not exist (the configuration has "
+                  << game::GameSetup::Instance().GameCars.size() << " cars)\n";
+        return 2;
+    }
+    if (opt.gatesEvery > 0 && !opt.race) {
+        std::cerr << "rushline: --gates-every needs --race\n\n" << rushline::usage();
+        return 2;
+    }
     if (opt.worldGiven && opt.world >= game::GameSetup::Instance().WorldCount()) {
         std::cerr << "rushline: world " << opt.world << " does not exist (the configuration has "
                   << game::GameSetup::Instance().WorldCount() << " worlds)\n";
@@ -115,6 +140,8 @@ int main(int argc, char** argv) {
     engine::Ref<rushline::TrackTestDirector> trackTest;
     if (opt.trackTestSpeed > 0)
         engine.routines().start(startTrackTest(engine, opt, scenes.main, trackTest));
+    engine::Ref<rushline::RaceDirector> race;
+    if (opt.race) engine.routines().start(startRace(engine, opt, scenes.main, race));
 
     uint64_t frames = 0;
     double simulated = 0;
@@ -142,6 +169,17 @@ int main(int argc, char** argv) {
         report["simulated_seconds"] = simulated;
         report["wall_seconds"] = wall;
         report["world"] = opt.world;
+        if (rushline::RaceDirector* r = race.get()) {
+            report["car"] = opt.car;
+            report["checkpoints"] = r->checkpoints;
+            report["time_added"] = r->timeAdded;
+            report["top_speed_kmh"] = r->topSpeedKmh;
+            report["lane_changes"] = r->laneChanges;
+            game::GamePlay* gp = game::GamePlay::Existing();
+            report["health"] = gp ? gp->CarHealth() : 0;
+            report["distance"] = r->distance();
+            report["result"] = r->result;
+        }
         if (rushline::TrackTestDirector* t = trackTest.get()) {
             report["distance"] = t->distance();
             report["blocks_instantiated_at_load"] = t->createdAtLoad;

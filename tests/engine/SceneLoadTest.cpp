@@ -181,4 +181,29 @@ TEST_F(SceneLoadTest, AnObjectMovedBeforeItsCreationIsStillCreated) {
     EXPECT_EQ(target.awakes, 1);
 }
 
+// Keeps its object across scene loads as soon as it is created.
+class Keeper : public Tracker {
+  public:
+    using Tracker::Tracker;
+    void awake() override {
+        Tracker::awake();
+        engine().scenes().dontDestroyOnLoad(gameObject());
+    }
+};
+
+TEST_F(SceneLoadTest, RootsThatMoveToTheKeptSceneDoNotMakeTheNextRootBeSkipped) {
+    const int index = eng().scenes().addScene("Keepers", [this](engine::Scene& s) {
+        s.createObject("k1").addComponent<Keeper>(&j, "k1");
+        GameObject& k2 = s.createObject("k2");
+        k2.addComponent<Keeper>(&j, "k2");
+        s.engine().createObject("child", &k2).addComponent<Tracker>(&j, "child");
+        s.createObject("plain").addComponent<Tracker>(&j, "plain");
+        s.createObject("last").addComponent<Tracker>(&j, "last");
+    });
+    eng().scenes().loadScene(index);
+    frame();
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"k1:awake", "k2:awake", "child:awake",
+                                                 "plain:awake", "last:awake"}));
+}
+
 }  // namespace

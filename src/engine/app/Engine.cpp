@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "engine/app/Log.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/CloneContext.h"
 
@@ -17,6 +19,8 @@ Engine::Engine(const EngineConfig& config)
       routines_(time_),
       random_(config.seed != 0 ? config.seed : Random::clockSeed()),
       prefs_(std::make_unique<PreferenceStore>(config.dataDir)),
+      input_(std::make_unique<Input>()),
+      physics_(std::make_unique<PhysicsWorld>(*this)),
       scenes_(std::make_unique<SceneManager>(*this)) {
     current_ = this;
     Log::setFrameCounter(&frameCounter_);
@@ -350,12 +354,14 @@ void Engine::runPhase(Phase phase) {
 // ---- frame ---------------------------------------------------------------------------------
 
 void Engine::frame() {
+    input_->beginFrame(time_.realtimeSinceStartup());
     const int steps = time_.beginFrame();
     frameCounter_ = time_.frameCount();
     runStarts();
     for (int i = 0; i < steps; ++i) {
         time_.beginFixedStep();
         runPhase(Phase::FixedUpdate);
+        physics_->step(time_.fixedDeltaTime());
         if (physicsStep_) physicsStep_(time_.fixedDeltaTime());
         time_.endFixedStep();
         runStarts();

@@ -23,6 +23,8 @@
 namespace engine {
 
 class PreferenceStore;
+class PhysicsWorld;
+class Input;
 
 struct EngineConfig {
     bool headless = true;
@@ -49,6 +51,8 @@ class Engine {
     Random& random() { return random_; }
     Application& application() { return application_; }
     PreferenceStore& prefs() { return *prefs_; }
+    PhysicsWorld& physics() { return *physics_; }
+    Input& input() { return *input_; }
 
     // Objects. Without a parent a new object goes to the root of the active scene.
     GameObject& createObject(std::string name, GameObject* parent = nullptr);
@@ -163,6 +167,10 @@ class Engine {
     Random random_;
     Application application_;
     std::unique_ptr<PreferenceStore> prefs_;
+    // Before the scenes: components let go of what they hold down as they leave.
+    std::unique_ptr<Input> input_;
+    // Before the scenes: the components leave the world when the scenes go.
+    std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<GameObject*> templates_;
     std::vector<std::unique_ptr<GameObject>> pendingDestroy_;

@@ -14,6 +14,8 @@ namespace engine {
 
 class Engine;
 class GameObject;
+class Collider;
+struct Collision;
 class Transform;
 class Routine;
 struct RoutineId;
@@ -52,6 +54,12 @@ class Component : public Object {
     // At the end of the frame in which the component or its object was destroyed, if it was
     // ever created.
     virtual void onDestroy() {}
+    // Physics, during the physics step: a solid collider of this object started touching
+    // another; a trigger of this object was entered or left by another collider (or this
+    // object's collider entered or left a trigger).
+    virtual void onCollisionEnter(const Collision& /*collision*/) {}
+    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void onTriggerExit(Collider& /*other*/) {}
 
   protected:
     Component() = default;

@@ -1,8 +1,11 @@
 #include "engine/scene/Scene.h"
 
+#include <vector>
+
 #include "engine/app/Engine.h"
 #include "engine/app/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
 
 namespace engine {
 
@@ -103,12 +106,15 @@ void SceneManager::activate(std::unique_ptr<Scene> scene) {
     active_ = std::move(scene);
     active_->live_ = true;
     // Every object of the scene counts as active before the first creation callback runs, so
-    // callbacks find each other whatever their order. Roots may be added meanwhile: by index.
+    // callbacks find each other whatever their order.
+    std::vector<Ref<GameObject>> roots(active_->roots_.begin(), active_->roots_.end());
     for (GameObject* r : active_->roots_) {
         if (r->activeSelf_ && !r->activeInHierarchy_) r->markActivationPending();
     }
-    for (size_t i = 0; i < active_->roots_.size(); ++i)
-        active_->roots_[i]->refreshActiveState();
+    // From a copy: a callback may move its root to the kept scene, or destroy one. Roots that
+    // callbacks add are created as they are made.
+    for (const Ref<GameObject>& r : roots)
+        if (GameObject* o = r.get()) o->refreshActiveState();
 }
 
 void SceneManager::processEndOfFrame() {

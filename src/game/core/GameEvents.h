@@ -107,5 +107,7 @@ inline constexpr std::string_view StopShakeCamera = "StopShakeCamera";
 // Handled by the runner; nothing in the game sends them yet.
 inline constexpr std::string_view OnTutorialEnd = "OnTutorialEnd";
 inline constexpr std::string_view OnDie = "OnDie";
+// Handled by the player car; nothing sends it yet.
+inline constexpr std::string_view OnBackwashActive = "OnBackwashActive";
 
 }  // namespace game::GameEvents

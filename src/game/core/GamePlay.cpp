@@ -353,7 +353,8 @@ void GamePlay::SpawnPoliceCar() {
 
 bool GamePlay::IsInWrongDirection(int currentLane) {
     if (currentLane <= 2) return false;
-    GameCore* core = GameCore::Instance();
+    // A question: it must not bring a world core into a scene that has none.
+    GameCore* core = GameCore::Existing();
     return core && core->EffectiveTrafficDirection() == TrafficDirection::TwoWay;
 }
 
@@ -465,6 +466,7 @@ void GamePlay::OnUpdateGameplayTime(bool justStarted) {
                          std::trunc(checkpointMinTime));
             gameplayTime = boosterMoreCheckpointTimeSeconds + added + remaining;
         }
+        lastCheckpointGain_ = gameplayTime - remaining;
     }
     freezeGameplayTimeTimer = kFreezeSeconds;
     initGameplayTime = gameplayTime;

@@ -127,6 +127,8 @@ class GamePlay : public Singleton<GamePlay>, public RaceTuning {
     float InitGameplayTime() const { return initGameplayTime; }
     bool Gameplaystarted() const { return gameplaystarted; }
     int CheckpointCounter() const { return checkpointCounter; }
+    // Seconds the last checkpoint added (0 before the first one of a run).
+    float LastCheckpointGain() const { return lastCheckpointGain_; }
     int CoinsCollected() const { return coinsForSession; }
     void SetCoinsCollected(int coins);
     int CurrentRunScore() const { return scoreForSession; }
@@ -194,6 +196,7 @@ class GamePlay : public Singleton<GamePlay>, public RaceTuning {
     bool loadingLevel_ = false;
     // "OnTimeEnded" goes out once per run (and once more after a continue).
     bool runEnded_ = false;
+    float lastCheckpointGain_ = 0;
 };
 
 }  // namespace game

@@ -264,6 +264,8 @@ class FakeMissions : public engine::Component, public game::RaceMissions {
   public:
     std::vector<game::MissionType> events;
     void RegisterMissionEvent(game::MissionType t) override { events.push_back(t); }
+    void OnLaneChanged(int lanes) override { laneChanges.push_back(lanes); }
+    std::vector<int> laneChanges;
 };
 
 class FakeStats : public engine::Component, public game::RaceStats {
@@ -272,6 +274,9 @@ class FakeStats : public engine::Component, public game::RaceStats {
     Journal* journal;
     void ResetScoreMultiplier() override { journal->add("stats:resetMultiplier"); }
     void Restart() override { journal->add("stats:restart"); }
+    void IncreaseWrongDirectionMultiplier() override { journal->add("stats:wrongWay"); }
+    void ResetWrongDirectionMultiplier() override { journal->add("stats:rightWay"); }
+    void IncMileStoneDistance() override { journal->add("stats:milestone"); }
 };
 
 }  // namespace race_fakes

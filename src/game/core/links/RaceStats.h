@@ -9,6 +9,11 @@ class RaceStats {
     virtual void ResetScoreMultiplier() = 0;
     // A new run: distance, combo and checkpoint target start again.
     virtual void Restart() = 0;
+    // The car drives in lanes of oncoming traffic / left them.
+    virtual void IncreaseWrongDirectionMultiplier() = 0;
+    virtual void ResetWrongDirectionMultiplier() = 0;
+    // One more checkpoint: the next one is a base distance further.
+    virtual void IncMileStoneDistance() = 0;
 };
 
 }  // namespace game

@@ -1,0 +1,277 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kHorizontal = 0;
+constexpr int kVertical = 1;
+
+bool isTrigger(GamepadAxis a) {
+    return a == GamepadAxis::TriggerLeft || a == GamepadAxis::TriggerRight;
+}
+
+float moveTowards(float value, float target, float step) {
+    if (value < target) return std::min(value + step, target);
+    return std::max(value - step, target);
+}
+
+}  // namespace
+
+const Input::ButtonState Input::kReleased{};
+
+Input::Input() {
+    // Warnings name a handful of mistyped axes at most; room for them up front.
+    warnedAxes_.reserve(4);
+}
+
+// ---- buttons ------------------------------------------------------------------------------
+
+void Input::ButtonState::set(bool on) {
+    if (on == physical) return;
+    physical = on;
+    uint8_t& count = on ? presses : releases;
+    if (count < UINT8_MAX) ++count;
+}
+
+void Input::ButtonState::step() {
+    down = up = false;
+    // A change held back from the last frame comes first; whatever happened since waits for
+    // the next frame, so no edge is lost.
+    if (deferredUp) {
+        deferredUp = false;
+        up = true;
+        held = false;
+        return;
+    }
+    if (deferredDown) {
+        deferredDown = false;
+        down = true;
+        held = true;
+        return;
+    }
+    if (!held && presses > 0) {
+        down = held = true;
+        deferredUp = !physical;
+    } else if (held && releases > 0) {
+        up = true;
+        held = false;
+        deferredDown = physical;
+    }
+    presses = releases = 0;
+}
+
+void Input::setKey(Key key, bool down) {
+    const auto i = static_cast<size_t>(key);
+    if (key == Key::None || i >= kKeyCount) return;
+    keys_[i].set(down);
+}
+
+void Input::setMouseButton(int button, bool down) {
+    if (button < 0 || button >= kMouseButtonCount) return;
+    mouse_[static_cast<size_t>(button)].set(down);
+}
+
+void Input::addWheel(float x, float y) {
+    fed_.wheel.x += x;
+    fed_.wheel.y += y;
+}
+
+void Input::setGamepadConnected(bool connected) {
+    gamepadConnected_ = connected;
+    if (connected) return;
+    for (ButtonState& b : pad_)
+        b.set(false);
+    fed_.padAxes.fill(0);
+}
+
+void Input::setGamepadButton(GamepadButton b, bool down) {
+    const auto i = static_cast<size_t>(b);
+    if (i >= kGamepadButtonCount) return;
+    pad_[i].set(down);
+}
+
+void Input::setGamepadAxis(GamepadAxis axis, float value) {
+    const auto i = static_cast<size_t>(axis);
+    if (i >= kGamepadAxisCount) return;
+    if (std::isnan(value)) value = 0;
+    fed_.padAxes[i] = std::clamp(value, isTrigger(axis) ? 0.0f : -1.0f, 1.0f);
+}
+
+float Input::GetGamepadAxis(GamepadAxis axis) const {
+    const auto i = static_cast<size_t>(axis);
+    if (i >= kGamepadAxisCount) return 0;
+    const float v = padAxes_[i];
+    const float m = std::fabs(v);
+    if (m <= kDeadZone) return 0;
+    return std::copysign((m - kDeadZone) / (1.0f - kDeadZone), v);
+}
+
+void Input::releaseAll() {
+    for (ButtonState& b : keys_)
+        b.set(false);
+    for (ButtonState& b : mouse_)
+        b.set(false);
+    for (ButtonState& b : pad_)
+        b.set(false);
+    for (size_t i = 0; i < slotCount_; ++i) {
+        TouchSlot& s = slots_[i];
+        if (s.ended || s.gone) continue;
+        s.ended = true;
+        s.canceled = true;
+    }
+}
+
+// ---- touches ------------------------------------------------------------------------------
+
+size_t Input::findTouch(int64_t id) const {
+    for (size_t i = 0; i < slotCount_; ++i) {
+        const TouchSlot& s = slots_[i];
+        if (s.id == id && !s.ended && !s.gone) return i;
+    }
+    return kMaxTouches;
+}
+
+void Input::beginTouch(int64_t id, float x, float y) {
+    // A begin for a finger we still track (a lost end): it simply carries on from here.
+    if (findTouch(id) != kMaxTouches) {
+        moveTouch(id, x, y);
+        return;
+    }
+    if (slotCount_ >= kMaxTouches) return;
+    TouchSlot& s = slots_[slotCount_++];
+    s = TouchSlot{};
+    s.id = id;
+    s.position = s.reported = {x, y};
+    s.began = true;
+}
+
+void Input::moveTouch(int64_t id, float x, float y) {
+    const size_t i = findTouch(id);
+    if (i == kMaxTouches) return;
+    TouchSlot& s = slots_[i];
+    if (s.position == ScreenPoint{x, y}) return;
+    s.position = {x, y};
+    s.moved = true;
+}
+
+void Input::endTouch(int64_t id, float x, float y, bool canceled) {
+    const size_t i = findTouch(id);
+    if (i == kMaxTouches) return;
+    TouchSlot& s = slots_[i];
+    s.position = {x, y};
+    s.ended = true;
+    s.canceled = canceled;
+}
+
+void Input::stepTouches() {
+    // Touches reported as over last frame leave the list now; the order of the rest stays.
+    size_t kept = 0;
+    for (size_t i = 0; i < slotCount_; ++i) {
+        if (!slots_[i].gone) slots_[kept++] = slots_[i];
+    }
+    slotCount_ = kept;
+
+    touchCount_ = 0;
+    for (size_t i = 0; i < slotCount_; ++i) {
+        TouchSlot& s = slots_[i];
+        Touch& t = touches_[touchCount_++];
+        t.id = s.id;
+        t.position = s.position;
+        t.delta = {s.position.x - s.reported.x, s.position.y - s.reported.y};
+        if (s.began) {
+            // An end in the same gap shows next frame, after the game has seen the touch begin.
+            t.phase = TouchPhase::Began;
+            t.delta = {};
+            s.began = false;
+        } else if (s.ended) {
+            t.phase = s.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+            s.gone = true;
+        } else if (s.moved) {
+            t.phase = TouchPhase::Moved;
+        } else {
+            t.phase = TouchPhase::Stationary;
+        }
+        s.moved = false;
+        s.reported = s.position;
+    }
+}
+
+// ---- axes ---------------------------------------------------------------------------------
+
+float Input::digital(int axis) const {
+    const bool positive =
+        axis == kHorizontal
+            ? GetKey(Key::Right) || GetKey(Key::D) || GetGamepadButton(GamepadButton::DPadRight)
+            : GetKey(Key::Up) || GetKey(Key::W) || GetGamepadButton(GamepadButton::DPadUp);
+    const bool negative =
+        axis == kHorizontal
+            ? GetKey(Key::Left) || GetKey(Key::A) || GetGamepadButton(GamepadButton::DPadLeft)
+            : GetKey(Key::Down) || GetKey(Key::S) || GetGamepadButton(GamepadButton::DPadDown);
+    return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
+}
+
+float Input::stick(int axis) const {
+    return GetGamepadAxis(axis == kHorizontal ? GamepadAxis::LeftX : GamepadAxis::LeftY);
+}
+
+int Input::axisIndex(std::string_view name) const {
+    if (name == "Horizontal") return kHorizontal;
+    if (name == "Vertical") return kVertical;
+    if (std::find(warnedAxes_.begin(), warnedAxes_.end(), name) == warnedAxes_.end()) {
+        warnedAxes_.emplace_back(name);
+        Log::warning("Input axis \"", name, "\" is not set up; it reads 0");
+    }
+    return -1;
+}
+
+float Input::GetAxis(std::string_view name) const {
+    const int i = axisIndex(name);
+    if (i < 0) return 0;
+    return std::clamp(axes_[static_cast<size_t>(i)] + stick(i), -1.0f, 1.0f);
+}
+
+float Input::GetAxisRaw(std::string_view name) const {
+    const int i = axisIndex(name);
+    if (i < 0) return 0;
+    return std::clamp(digital(i) + stick(i), -1.0f, 1.0f);
+}
+
+// ---- frame --------------------------------------------------------------------------------
+
+void Input::beginFrame(double realSeconds) {
+    const float dt = static_cast<float>(std::max(0.0, realSeconds - lastFrame_));
+    lastFrame_ = realSeconds;
+
+    for (ButtonState& b : keys_)
+        b.step();
+    for (ButtonState& b : mouse_)
+        b.step();
+    for (ButtonState& b : pad_)
+        b.step();
+    padAxes_ = fed_.padAxes;
+    mousePosition_ = fed_.mousePosition;
+    wheel_ = fed_.wheel;
+    fed_.wheel = {};
+    acceleration_ = fed_.acceleration;
+    stepTouches();
+
+    for (int a : {kHorizontal, kVertical}) {
+        float& v = axes_[static_cast<size_t>(a)];
+        const float target = digital(a);
+        if (target == 0) {
+            v = moveTowards(v, 0, kAxisGravity * dt);
+            continue;
+        }
+        // Turning round starts from the middle rather than ramping through it.
+        if (v * target < 0) v = 0;
+        v = moveTowards(v, target, kAxisSensitivity * dt);
+    }
+}
+
+}  // namespace engine

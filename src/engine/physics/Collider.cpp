@@ -1,0 +1,229 @@
+#include "engine/physics/Collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/Engine.h"
+#include "engine/physics/BulletBackend.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+using physics::fromBt;
+using physics::ShapeKind;
+using physics::toBt;
+using Tessel::BoundsG;
+using Tessel::Matrix4x4G;
+using Tessel::Vector3G;
+
+namespace {
+
+// Shapes thinner than this would break Bullet's margins; nothing in a game is that thin.
+constexpr float kMinHalfExtent = 1e-3f;
+
+Vector3G absolute(const Vector3G& v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+
+float component(const Vector3G& v, int axis) {
+    return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
+}
+
+// The matrix's image of a local box, as a world box.
+BoundsG boxBounds(const Matrix4x4G& m, const Vector3G& center, const Vector3G& half) {
+    const Vector3G c = m.multiplyPoint3x4(center);
+    const Vector3G e{
+        std::fabs(m.m00) * half.x + std::fabs(m.m10) * half.y + std::fabs(m.m20) * half.z,
+        std::fabs(m.m01) * half.x + std::fabs(m.m11) * half.y + std::fabs(m.m21) * half.z,
+        std::fabs(m.m02) * half.x + std::fabs(m.m12) * half.y + std::fabs(m.m22) * half.z};
+    BoundsG b;
+    b.center = c;
+    b.extents = e;
+    return b;
+}
+
+float capsuleRadius(float radius, const Vector3G& scale, int axis) {
+    float r = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (i != axis) r = std::max(r, component(scale, i));
+    }
+    return std::fabs(radius) * r;
+}
+
+}  // namespace
+
+// ---- Collider --------------------------------------------------------------------------------
+
+Collider::Collider() : impl_(std::make_unique<Impl>(*this)) {}
+
+Collider::Collider(const Collider& other)
+    : Component(other), trigger_(other.trigger_), impl_(std::make_unique<Impl>(*this)) {}
+
+Collider::~Collider() {
+    if (impl_->world) impl_->world->removeCollider(*impl_);
+}
+
+void Collider::setIsTrigger(bool trigger) {
+    if (trigger_ == trigger) return;
+    trigger_ = trigger;
+    if (impl_->world) impl_->world->api.colliderChanged(*this);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    if (impl_->world) return impl_->body ? &impl_->body->owner : nullptr;
+    return gameObject().getComponentInParent<Rigidbody>();
+}
+
+void Collider::onEnable() {
+    engine().physics().add(*this);
+}
+
+void Collider::onDisable() {
+    engine().physics().remove(*this);
+}
+
+void Collider::shapeChanged() {
+    if (impl_->world) impl_->world->api.colliderChanged(*this);
+}
+
+// ---- shapes ----------------------------------------------------------------------------------
+
+void BoxCollider::setCenter(const Vector3G& c) {
+    center_ = c;
+    shapeChanged();
+}
+
+void BoxCollider::setSize(const Vector3G& s) {
+    size_ = absolute(s);
+    shapeChanged();
+}
+
+BoundsG BoxCollider::bounds() const {
+    return boxBounds(transform().localToWorldMatrix(), center_, size_ * 0.5f);
+}
+
+void SphereCollider::setCenter(const Vector3G& c) {
+    center_ = c;
+    shapeChanged();
+}
+
+void SphereCollider::setRadius(float r) {
+    radius_ = std::fabs(r);
+    shapeChanged();
+}
+
+BoundsG SphereCollider::bounds() const {
+    const Matrix4x4G& m = transform().localToWorldMatrix();
+    const Vector3G s = absolute(m.lossyScale());
+    const float r = radius_ * std::max({s.x, s.y, s.z});
+    BoundsG b;
+    b.center = m.multiplyPoint3x4(center_);
+    b.extents = {r, r, r};
+    return b;
+}
+
+void CapsuleCollider::setCenter(const Vector3G& c) {
+    center_ = c;
+    shapeChanged();
+}
+
+void CapsuleCollider::setRadius(float r) {
+    radius_ = std::fabs(r);
+    shapeChanged();
+}
+
+void CapsuleCollider::setHeight(float h) {
+    height_ = std::fabs(h);
+    shapeChanged();
+}
+
+void CapsuleCollider::setDirection(int axis) {
+    direction_ = std::clamp(axis, 0, 2);
+    shapeChanged();
+}
+
+BoundsG CapsuleCollider::bounds() const {
+    const Matrix4x4G& m = transform().localToWorldMatrix();
+    const Vector3G s = absolute(m.lossyScale());
+    const float r = capsuleRadius(radius_, s, direction_);
+    const float full = std::max(height_ * component(s, direction_), 2 * r);
+    const float segment = full * 0.5f - r;
+    Vector3G axis = Vector3G::zero;
+    (direction_ == 0 ? axis.x : (direction_ == 1 ? axis.y : axis.z)) = 1;
+    const Vector3G c = m.multiplyPoint3x4(center_);
+    const Vector3G d = transform().rotation() * axis * segment;
+    BoundsG b = BoundsG::fromMinMax(Vector3G::min(c - d, c + d), Vector3G::max(c - d, c + d));
+    b.extents += Vector3G{r, r, r};
+    return b;
+}
+
+// ---- backend ---------------------------------------------------------------------------------
+
+btTransform Collider::Impl::worldPose() const {
+    if (object) return object->getWorldTransform();
+    if (body && body->rb) return body->rb->getWorldTransform() * local;
+    return local;
+}
+
+float Collider::Impl::smallestHalfExtent() const {
+    switch (kind) {
+        case ShapeKind::Box:
+            return std::min({half.x(), half.y(), half.z()});
+        case ShapeKind::Sphere:
+        case ShapeKind::Capsule:
+            return radius;
+    }
+    return radius;
+}
+
+namespace physics {
+
+void buildShape(Collider::Impl& c) {
+    const Vector3G s = absolute(c.scale);
+    std::unique_ptr<btConvexShape> shape;
+    if (auto* box = dynamic_cast<const BoxCollider*>(&c.owner)) {
+        c.kind = ShapeKind::Box;
+        c.center = box->center();
+        const Vector3G h = Vector3G::scale(box->size(), s) * 0.5f;
+        c.half = btVector3(std::max(h.x, kMinHalfExtent), std::max(h.y, kMinHalfExtent),
+                           std::max(h.z, kMinHalfExtent));
+        auto b = std::make_unique<btBoxShape>(c.half);
+        // The margin sits inside the box; a thin box needs a thinner one.
+        const btScalar smallest = std::min({c.half.x(), c.half.y(), c.half.z()});
+        if (smallest < 4 * b->getMargin()) b->setMargin(smallest * 0.25f);
+        shape = std::move(b);
+    } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&c.owner)) {
+        c.kind = ShapeKind::Sphere;
+        c.center = sphere->center();
+        c.radius = std::max(sphere->radius() * std::max({s.x, s.y, s.z}), kMinHalfExtent);
+        shape = std::make_unique<btSphereShape>(c.radius);
+    } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c.owner)) {
+        c.kind = ShapeKind::Capsule;
+        c.center = capsule->center();
+        c.axis = capsule->direction();
+        c.radius = std::max(capsuleRadius(capsule->radius(), s, c.axis), kMinHalfExtent);
+        const float full = std::max(capsule->height() * component(s, c.axis), 2 * c.radius);
+        c.segmentHalf = full * 0.5f - c.radius;
+        const float between = 2 * c.segmentHalf;
+        if (c.axis == 0) {
+            shape = std::make_unique<btCapsuleShapeX>(c.radius, between);
+        } else if (c.axis == 2) {
+            shape = std::make_unique<btCapsuleShapeZ>(c.radius, between);
+        } else {
+            shape = std::make_unique<btCapsuleShape>(c.radius, between);
+        }
+    } else {
+        // A collider type the backend does not know: a small sphere, so it still exists.
+        c.kind = ShapeKind::Sphere;
+        c.center = Vector3G::zero;
+        c.radius = 0.5f;
+        shape = std::make_unique<btSphereShape>(c.radius);
+    }
+    shape->setUserPointer(&c);
+    c.shape = std::move(shape);
+}
+
+}  // namespace physics
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#include "game/ui/KeyboardControls.h"
+
+#include <string_view>
+
+#include "engine/app/Engine.h"
+#include "engine/events/Events.h"
+#include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
+#include "game/core/GameEvents.h"
+#include "game/core/GamePlay.h"
+
+namespace game {
+
+namespace {
+
+using engine::GamepadAxis;
+using engine::GamepadButton;
+using engine::Key;
+
+struct DirectionEvents {
+    std::string_view down;
+    std::string_view up;
+};
+
+constexpr DirectionEvents kEvents[] = {
+    {GameEvents::OnLeftInputDown, GameEvents::OnLeftInputUp},
+    {GameEvents::OnRightInputDown, GameEvents::OnRightInputUp},
+    {GameEvents::OnUpInputDown, GameEvents::OnUpInputUp},
+    {GameEvents::OnDownInputDown, GameEvents::OnDownInputUp},
+};
+
+}  // namespace
+
+bool KeyboardControls::directionHeld(const engine::Input& in, Direction d) const {
+    switch (d) {
+        case Left:
+            return in.GetKey(Key::Left) || in.GetKey(Key::A) ||
+                   in.GetGamepadButton(GamepadButton::DPadLeft) ||
+                   in.GetGamepadAxis(GamepadAxis::LeftX) < -kStickThreshold;
+        case Right:
+            return in.GetKey(Key::Right) || in.GetKey(Key::D) ||
+                   in.GetGamepadButton(GamepadButton::DPadRight) ||
+                   in.GetGamepadAxis(GamepadAxis::LeftX) > kStickThreshold;
+        case Up:
+            return in.GetKey(Key::Up) || in.GetKey(Key::W) ||
+                   in.GetGamepadAxis(GamepadAxis::TriggerRight) > kTriggerThreshold;
+        case Down:
+            return in.GetKey(Key::Down) || in.GetKey(Key::S) ||
+                   in.GetGamepadAxis(GamepadAxis::TriggerLeft) > kTriggerThreshold;
+        case kDirectionCount:
+            break;
+    }
+    return false;
+}
+
+engine::GameObject* KeyboardControls::player() {
+    // The same car active again (after a reset, say) still knows what it was told.
+    engine::GameObject* current = player_.get();
+    if (current && current->activeInHierarchy()) return current;
+    engine::GameObject* found = engine().findWithTag("Player");
+    if (found) {
+        player_ = found;
+        for (int d = 0; d < kDirectionCount; ++d) {
+            if (held_[d]) engine::send(found, kEvents[d].down);
+        }
+    }
+    return found;
+}
+
+void KeyboardControls::update() {
+    engine::Input& in = engine().input();
+    engine::GameObject* car = player();
+
+    // Held state, not key edges: with Left and A both down, letting go of one keeps steering.
+    for (int d = 0; d < kDirectionCount; ++d) {
+        const bool now = directionHeld(in, static_cast<Direction>(d));
+        if (now == held_[d]) continue;
+        held_[d] = now;
+        if (car) engine::send(car, now ? kEvents[d].down : kEvents[d].up);
+    }
+
+    if (car) {
+        if (in.GetKeyDown(Key::H) || in.GetGamepadButtonDown(GamepadButton::X)) {
+            engine::send(car, GameEvents::ActivateHorn);
+        }
+        if (in.GetKeyDown(Key::F) || in.GetGamepadButtonDown(GamepadButton::Y)) {
+            engine::send(car, GameEvents::ActivateDipper);
+        }
+    }
+    if (in.GetKeyDown(Key::Space) || in.GetKeyDown(Key::N) ||
+        in.GetGamepadButtonDown(GamepadButton::A)) {
+        if (GamePlay* race = GamePlay::Instance()) race->ActivateNitroBooster();
+    }
+}
+
+}  // namespace game

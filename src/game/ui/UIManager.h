@@ -1,0 +1,43 @@
+// The page manager. For now it holds the input mode and the checkpoint handler: what passing a
+// checkpoint does to the race; its pages come later.
+#pragma once
+
+#include "engine/scene/Ref.h"
+#include "game/core/Singleton.h"
+#include "game/core/links/LinkRef.h"
+#include "game/core/links/RaceMissions.h"
+#include "game/core/links/RaceSounds.h"
+#include "game/core/links/RaceStats.h"
+
+namespace game {
+
+class PlayerDynamics;
+
+class UIManager : public Singleton<UIManager> {
+  public:
+    static constexpr const char* INPUT_MODE = "INPUT_MODE";
+
+    engine::Ref<engine::GameObject> player;
+    engine::Ref<PlayerDynamics> playerKinematics;
+
+    // 0 tilt steering, 1 on-screen steering with manual throttle, 2 with automatic throttle.
+    int InputMode() const { return _inputMode; }
+    // Clamped to 0..2 and stored at once.
+    void SetInputMode(int mode);
+
+    // Passing a checkpoint: the next target, the next traffic settings, more time, the car
+    // leaves its stopping state, missions and the checkpoint sound.
+    void OnCheckpointEnter();
+    void RefreshPlayerReferences();
+
+    void awake() override;
+
+    LinkRef<RaceStats> stats;
+    LinkRef<RaceMissions> missions;
+    LinkRef<RaceSounds> sounds;
+
+  private:
+    int _inputMode = 2;
+};
+
+}  // namespace game

@@ -1,0 +1,156 @@
+#include "main/RaceTest.h"
+
+#include <algorithm>
+
+#include "content/DrivingScript.h"
+#include "content/Templates.h"
+#include "engine/app/Engine.h"
+#include "engine/app/Log.h"
+#include "engine/events/Events.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+#include "game/core/GameCore.h"
+#include "game/core/GameEvents.h"
+#include "game/core/GamePlay.h"
+#include "game/core/GameSetup.h"
+#include "game/track/LevelRoot.h"
+#include "game/vehicles/PlayerDynamics.h"
+#include "math/GameUtils.h"
+
+namespace rushline {
+
+using State = game::GamePlay::GameplayStates;
+
+namespace {
+// The HUD shows the mission for 3.1 s, then counts down 3 s; the car gets its top speed back
+// at the end of the countdown.
+constexpr float kCountdownEnd = 6.1f;
+constexpr float kGatesAhead = 400;
+constexpr float kGatesBehind = 60;
+}  // namespace
+
+void RaceDirector::registerEvents(engine::EventTable& t) {
+    t.on(game::GameEvents::OnTimeEnded, &RaceDirector::OnTimeEnded);
+}
+
+void RaceDirector::OnTimeEnded() {
+    game::GamePlay* gp = game::GamePlay::Existing();
+    result = gp && gp->CarHealth() <= 0 ? "health" : "time";
+}
+
+void RaceDirector::start() {
+    startRoutine(requestRun());
+}
+
+engine::Routine RaceDirector::requestRun() {
+    game::GamePlay* gp = game::GamePlay::Instance();
+    game::GameCore* core = game::GameCore::Instance();
+    if (!core || !gp) co_return;
+    co_await engine::WaitUntil{[gp] { return !gp->IsLoadingLevel(); }};
+    gp->ReactivatePlayer();
+    gp->ResetRunParameter();
+    core->SetCurrentWorld(world);
+    gp->LoadNewLevel(false);
+}
+
+void RaceDirector::OnLevelLoaded() {
+    game::GamePlay* gp = game::GamePlay::Instance();
+    if (!gp) return;
+    const auto& cars = game::GameSetup::Instance().GameCars;
+    const std::string name =
+        car < static_cast<int>(cars.size()) ? cars[car].car : content::playerCarTemplateName(0);
+    // The HUD shows: the race controller sets the clock up for the run.
+    started = true;
+    engine::send(&gp->gameObject(), game::GameEvents::OnInitGameplayTime);
+    gp->ChangeState(State::Racing);
+    gp->ChangeState(State::Start);
+    gp->CreatePlayerCarByRef(engine().findTemplate(name));
+    gp->ChangeState(State::ReadyToRace);
+    gp->ChangeState(State::Racing);
+    gp->StartReadyGoSequence();
+    startRoutine(countdown());
+    nextGateZ_ = gatesEvery;
+    // Without a window nobody is at the wheel: the driving script takes it once the countdown
+    // is over.
+    if (engine().headless()) {
+        auto* driver = gameObject().getComponent<engine::ScriptedInputPlayer>();
+        if (!driver) driver = &gameObject().addComponent<engine::ScriptedInputPlayer>();
+        content::DrivingScriptOptions options;
+        options.start = kCountdownEnd;
+        driver->play(content::drivingScript(options), engine().time().realtimeSinceStartup());
+    }
+}
+
+void RaceDirector::StartReadyRoutine() {
+    startRoutine(readyRoutine());
+}
+
+engine::Routine RaceDirector::readyRoutine() {
+    co_await engine::WaitForSeconds{3};
+    co_await engine::WaitForSeconds{0.5f};
+    game::GamePlay* gp = game::GamePlay::Existing();
+    engine::send(gp ? gp->PlayerObject() : nullptr, game::GameEvents::RaceStarted,
+                 engine::Delivery::Silent);
+    engine::send(gp ? &gp->gameObject() : nullptr, game::GameEvents::RaceStarted,
+                 engine::Delivery::Silent);
+}
+
+engine::Routine RaceDirector::countdown() {
+    co_await engine::WaitForSeconds{kCountdownEnd};
+    game::GamePlay* gp = game::GamePlay::Existing();
+    engine::send(gp ? gp->PlayerObject() : nullptr, game::GameEvents::RestoreMaxSpeed);
+}
+
+void RaceDirector::placeGates(float carZ) {
+    if (gatesEvery <= 0) return;
+    engine::GameObject* tpl = engine().findTemplate(content::kCheckpointGateTemplate);
+    if (!tpl) return;
+    game::LevelRoot* root = game::LevelRoot::Existing();
+    while (nextGateZ_ < carZ + kGatesAhead) {
+        // Reuse a gate the car has left behind; a reused gate is re-armed on activation.
+        engine::GameObject* gate = nullptr;
+        for (auto& ref : gates_) {
+            if (ref && ref->transform().position().z < carZ - kGatesBehind) {
+                gate = ref.get();
+                break;
+            }
+        }
+        if (!gate) {
+            gate = &engine().instantiate(*tpl, root ? &root->gameObject() : nullptr);
+            gates_.emplace_back(gate);
+        }
+        gate->setActive(false);
+        gate->transform().setPosition({0, 0, nextGateZ_});
+        gate->setActive(true);
+        nextGateZ_ += gatesEvery;
+    }
+}
+
+float RaceDirector::distance() const {
+    game::GamePlay* gp = game::GamePlay::Existing();
+    engine::GameObject* player = gp ? gp->PlayerObject() : nullptr;
+    auto* dynamics = player ? player->getComponent<game::PlayerDynamics>() : nullptr;
+    return dynamics ? dynamics->Distance() : 0.0f;
+}
+
+void RaceDirector::update() {
+    game::GamePlay* gp = game::GamePlay::Existing();
+    if (!started || !gp) return;
+    engine::GameObject* player = gp->PlayerObject();
+    auto* dynamics = player ? player->getComponent<game::PlayerDynamics>() : nullptr;
+    if (dynamics) {
+        topSpeedKmh = std::max(topSpeedKmh, dynamics->Speed() * Tessel::GameUtils::ToKmh);
+        placeGates(player->transform().position().z);
+        if (lastLane_ >= 0 && dynamics->currentLane != lastLane_) ++laneChanges;
+        lastLane_ = dynamics->currentLane;
+    }
+    // Each checkpoint moves the counter on; the gain is what the clock added.
+    if (gp->CheckpointCounter() > lastCounter_ && lastCounter_ > 0) {
+        ++checkpoints;
+        timeAdded.push_back(gp->LastCheckpointGain());
+    }
+    lastCounter_ = gp->CheckpointCounter();
+}
+
+}  // namespace rushline

@@ -1,0 +1,57 @@
+// A race without the menus: plays the booster page's and the page manager's part so that
+// "rushline --race" starts a run at once with the chosen world and car, optionally places a
+// checkpoint gate every so many units, and keeps what the report says about the run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/routines/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "game/core/links/RaceBoosters.h"
+#include "game/core/links/RacePages.h"
+
+namespace rushline {
+
+class RaceDirector : public engine::Component, public game::RaceBoosters, public game::RacePages {
+  public:
+    int world = 0;
+    int car = 0;
+    float gatesEvery = 0;  // 0: no gates
+
+    // The report.
+    bool started = false;
+    int checkpoints = 0;
+    std::vector<float> timeAdded;
+    float topSpeedKmh = 0;
+    int laneChanges = 0;  // lane targets the car took, one per lane
+    std::string result = "running";
+    float distance() const;
+
+    static void registerEvents(engine::EventTable& t);
+    void OnTimeEnded();
+
+    void start() override;
+    void update() override;
+
+    void OnLevelLoaded() override;
+    void EquipBoosters() override {}
+    void RefreshPlayerReferences() override {}
+    void StartReadyRoutine() override;
+    void UpdateCoinsCount() override {}
+    bool IsHudActive() const override { return started; }
+
+  private:
+    engine::Routine requestRun();
+    engine::Routine readyRoutine();
+    engine::Routine countdown();
+    void placeGates(float carZ);
+
+    std::vector<engine::Ref<engine::GameObject>> gates_;
+    float nextGateZ_ = 0;
+    int lastCounter_ = 0;
+    int lastLane_ = -1;
+};
+
+}  // namespace rushline

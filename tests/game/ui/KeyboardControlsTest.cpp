@@ -1,0 +1,397 @@
+#include "game/ui/KeyboardControls.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "content/DrivingScript.h"
+#include "engine/app/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/scene/GameObject.h"
+#include "game/core/GameEvents.h"
+#include "game/core/GamePlay.h"
+#include "support/EngineFixture.h"
+
+using engine::GamepadAxis;
+using engine::GamepadButton;
+using engine::Input;
+using engine::Key;
+using testing_support::Journal;
+
+namespace {
+
+// Stands in for the car: writes "<object> <event>" for every control event it gets.
+class Rec : public engine::Component {
+  public:
+    Journal* j = nullptr;
+
+    static void registerEvents(engine::EventTable& t) {
+        namespace E = game::GameEvents;
+        t.on(E::OnLeftInputDown, &Rec::leftDown);
+        t.on(E::OnLeftInputUp, &Rec::leftUp);
+        t.on(E::OnRightInputDown, &Rec::rightDown);
+        t.on(E::OnRightInputUp, &Rec::rightUp);
+        t.on(E::OnUpInputDown, &Rec::upDown);
+        t.on(E::OnUpInputUp, &Rec::upUp);
+        t.on(E::OnDownInputDown, &Rec::downDown);
+        t.on(E::OnDownInputUp, &Rec::downUp);
+        t.on(E::ActivateHorn, &Rec::horn);
+        t.on(E::ActivateDipper, &Rec::dipper);
+    }
+
+  private:
+    void add(const char* what) { j->add(gameObject().name() + ' ' + what); }
+    void leftDown() { add("OnLeftInputDown"); }
+    void leftUp() { add("OnLeftInputUp"); }
+    void rightDown() { add("OnRightInputDown"); }
+    void rightUp() { add("OnRightInputUp"); }
+    void upDown() { add("OnUpInputDown"); }
+    void upUp() { add("OnUpInputUp"); }
+    void downDown() { add("OnDownInputDown"); }
+    void downUp() { add("OnDownInputUp"); }
+    void horn() { add("ActivateHorn"); }
+    void dipper() { add("ActivateDipper"); }
+};
+
+class KeyboardControlsTest : public testing_support::EngineTest {
+  protected:
+    KeyboardControlsTest() { make("Controls").addComponent<game::KeyboardControls>(); }
+
+    engine::GameObject& car(const std::string& name) {
+        engine::GameObject& o = make(name);
+        o.setTag("Player");
+        o.addComponent<Rec>().j = &j;
+        return o;
+    }
+    Input& in() { return eng().input(); }
+    // Feeds, then runs the frame that shows it.
+    void feed(const std::function<void(Input&)>& f) {
+        f(in());
+        frame();
+    }
+};
+
+// ---- directions -----------------------------------------------------------------------------
+
+struct Source {
+    const char* name;
+    std::function<void(Input&, bool)> set;
+    const char* down;
+    const char* up;
+};
+
+void PrintTo(const Source& s, std::ostream* os) {
+    *os << s.name;
+}
+
+auto key(Key k) {
+    return [k](Input& in, bool on) { in.setKey(k, on); };
+}
+auto button(GamepadButton b) {
+    return [b](Input& in, bool on) { in.setGamepadButton(b, on); };
+}
+auto axis(GamepadAxis a, float value) {
+    return [a, value](Input& in, bool on) { in.setGamepadAxis(a, on ? value : 0); };
+}
+
+class ControlDirections : public KeyboardControlsTest,
+                          public ::testing::WithParamInterface<Source> {};
+
+TEST_P(ControlDirections, PressSendsDownOnceAndReleaseSendsUp) {
+    const Source& s = GetParam();
+    car("Car");
+    frame();
+    feed([&](Input& in) { s.set(in, true); });
+    EXPECT_EQ(j.lines, (std::vector<std::string>{std::string("Car ") + s.down}));
+    frame(3);
+    EXPECT_EQ(j.lines.size(), 1u) << "held keeps quiet";
+    feed([&](Input& in) { s.set(in, false); });
+    EXPECT_EQ(j.lines,
+              (std::vector<std::string>{std::string("Car ") + s.down, std::string("Car ") + s.up}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, ControlDirections,
+    ::testing::Values(
+        Source{"leftArrow", key(Key::Left), "OnLeftInputDown", "OnLeftInputUp"},
+        Source{"keyA", key(Key::A), "OnLeftInputDown", "OnLeftInputUp"},
+        Source{"dpadLeft", button(GamepadButton::DPadLeft), "OnLeftInputDown", "OnLeftInputUp"},
+        Source{"stickLeft", axis(GamepadAxis::LeftX, -0.8f), "OnLeftInputDown", "OnLeftInputUp"},
+        Source{"rightArrow", key(Key::Right), "OnRightInputDown", "OnRightInputUp"},
+        Source{"keyD", key(Key::D), "OnRightInputDown", "OnRightInputUp"},
+        Source{"dpadRight", button(GamepadButton::DPadRight), "OnRightInputDown", "OnRightInputUp"},
+        Source{"stickRight", axis(GamepadAxis::LeftX, 0.8f), "OnRightInputDown", "OnRightInputUp"},
+        Source{"upArrow", key(Key::Up), "OnUpInputDown", "OnUpInputUp"},
+        Source{"keyW", key(Key::W), "OnUpInputDown", "OnUpInputUp"},
+        Source{"rightTrigger", axis(GamepadAxis::TriggerRight, 0.9f), "OnUpInputDown",
+               "OnUpInputUp"},
+        Source{"downArrow", key(Key::Down), "OnDownInputDown", "OnDownInputUp"},
+        Source{"keyS", key(Key::S), "OnDownInputDown", "OnDownInputUp"},
+        Source{"leftTrigger", axis(GamepadAxis::TriggerLeft, 0.9f), "OnDownInputDown",
+               "OnDownInputUp"}));
+
+struct Quiet {
+    const char* name;
+    std::function<void(Input&)> set;
+};
+
+void PrintTo(const Quiet& q, std::ostream* os) {
+    *os << q.name;
+}
+
+class ControlQuietInputs : public KeyboardControlsTest,
+                           public ::testing::WithParamInterface<Quiet> {};
+
+TEST_P(ControlQuietInputs, SendNothing) {
+    car("Car");
+    frame();
+    feed(GetParam().set);
+    frame(2);
+    EXPECT_EQ(j.lines, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, ControlQuietInputs,
+    ::testing::Values(
+        Quiet{"stickHalfLeft", [](Input& in) { in.setGamepadAxis(GamepadAxis::LeftX, -0.5f); }},
+        Quiet{"stickHalfRight", [](Input& in) { in.setGamepadAxis(GamepadAxis::LeftX, 0.5f); }},
+        Quiet{"stickUpIsNotThrottle", [](Input& in) { in.setGamepadAxis(GamepadAxis::LeftY, 1); }},
+        Quiet{"rightStick", [](Input& in) { in.setGamepadAxis(GamepadAxis::RightX, -1); }},
+        Quiet{"triggerHalfway",
+              [](Input& in) { in.setGamepadAxis(GamepadAxis::TriggerRight, 0.5f); }},
+        Quiet{"dpadUpIsNotThrottle",
+              [](Input& in) { in.setGamepadButton(GamepadButton::DPadUp, true); }},
+        Quiet{"otherKeys", [](Input& in) {
+                  in.setKey(Key::Q, true);
+                  in.setKey(Key::Enter, true);
+                  in.setKey(Key::Digit1, true);
+              }}));
+
+TEST_F(KeyboardControlsTest, TwoSourcesOfOneDirectionCountAsOneHold) {
+    car("Car");
+    frame();
+    feed([](Input& in) { in.setKey(Key::Left, true); });
+    feed([](Input& in) { in.setKey(Key::A, true); });
+    feed([](Input& in) { in.setGamepadAxis(GamepadAxis::LeftX, -1); });
+    feed([](Input& in) { in.setKey(Key::Left, false); });
+    feed([](Input& in) { in.setGamepadAxis(GamepadAxis::LeftX, 0); });
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"Car OnLeftInputDown"}));
+    feed([](Input& in) { in.setKey(Key::A, false); });
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"Car OnLeftInputDown", "Car OnLeftInputUp"}));
+}
+
+TEST_F(KeyboardControlsTest, DirectionsAreIndependent) {
+    car("Car");
+    frame();
+    feed([](Input& in) {
+        in.setKey(Key::W, true);
+        in.setKey(Key::Right, true);
+    });
+    feed([](Input& in) { in.setKey(Key::Right, false); });
+    feed([](Input& in) { in.setKey(Key::Left, true); });
+    const std::vector<std::string> expected = {"Car OnRightInputDown", "Car OnUpInputDown",
+                                               "Car OnRightInputUp", "Car OnLeftInputDown"};
+    EXPECT_EQ(j.lines, expected);
+}
+
+TEST_F(KeyboardControlsTest, ATapBetweenTwoFramesStillSendsDownThenUp) {
+    car("Car");
+    frame();
+    feed([](Input& in) {
+        in.setKey(Key::Right, true);
+        in.setKey(Key::Right, false);
+    });
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"Car OnRightInputDown"}));
+    frame();
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"Car OnRightInputDown", "Car OnRightInputUp"}));
+}
+
+// ---- one-shot actions -----------------------------------------------------------------------
+
+struct Shot {
+    const char* name;
+    std::function<void(Input&, bool)> set;
+    const char* event;
+};
+
+void PrintTo(const Shot& s, std::ostream* os) {
+    *os << s.name;
+}
+
+class ControlShots : public KeyboardControlsTest, public ::testing::WithParamInterface<Shot> {};
+
+TEST_P(ControlShots, FireOncePerPress) {
+    const Shot& s = GetParam();
+    car("Car");
+    frame();
+    feed([&](Input& in) { s.set(in, true); });
+    frame(3);
+    feed([&](Input& in) { s.set(in, false); });
+    feed([&](Input& in) { s.set(in, true); });
+    const std::string line = std::string("Car ") + s.event;
+    EXPECT_EQ(j.lines, (std::vector<std::string>{line, line}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, ControlShots,
+                         ::testing::Values(Shot{"keyH", key(Key::H), "ActivateHorn"},
+                                           Shot{"padX", button(GamepadButton::X), "ActivateHorn"},
+                                           Shot{"keyF", key(Key::F), "ActivateDipper"},
+                                           Shot{"padY", button(GamepadButton::Y),
+                                                "ActivateDipper"}));
+
+struct NitroCase {
+    const char* name;
+    std::function<void(Input&, bool)> set;
+};
+
+void PrintTo(const NitroCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ControlNitro : public KeyboardControlsTest,
+                     public ::testing::WithParamInterface<NitroCase> {};
+
+TEST_P(ControlNitro, FiresTheRaceControllersBooster) {
+    auto& race = make("GamePlay").addComponent<game::GamePlay>();
+    race.SetNitroCounter(2);
+    car("Car");
+    frame();
+    feed([&](Input& in) { GetParam().set(in, true); });
+    EXPECT_EQ(race.NitroCounter(), 1);
+    EXPECT_TRUE(race.IsNitroActive());
+    frame(3);
+    EXPECT_EQ(race.NitroCounter(), 1) << "held is one press";
+    EXPECT_EQ(j.lines, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ControlNitro,
+                         ::testing::Values(NitroCase{"space", key(Key::Space)},
+                                           NitroCase{"keyN", key(Key::N)},
+                                           NitroCase{"padA", button(GamepadButton::A)}));
+
+// ---- the player object ----------------------------------------------------------------------
+
+TEST_F(KeyboardControlsTest, WithoutAPlayerNothingIsSent) {
+    engine::LogCapture log;
+    engine::GameObject& parked = car("Parked");
+    parked.setActive(false);
+    make("Bystander").addComponent<Rec>().j = &j;
+    frame();
+    for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down, Key::H, Key::F}) {
+        feed([k](Input& in) { in.setKey(k, true); });
+        feed([k](Input& in) { in.setKey(k, false); });
+    }
+    EXPECT_EQ(j.lines, std::vector<std::string>{});
+    EXPECT_EQ(log.count(engine::LogLevel::Error), 0u);
+}
+
+TEST_F(KeyboardControlsTest, APlayerThatShowsUpLaterGetsWhatIsHeld) {
+    frame();
+    feed([](Input& in) {
+        in.setKey(Key::Up, true);
+        in.setKey(Key::Left, true);
+    });
+    feed([](Input& in) { in.setKey(Key::Left, false); });
+    car("Late");
+    frame();
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"Late OnUpInputDown"}));
+}
+
+struct ChangeCase {
+    const char* name;
+    bool destroyOld;  // else deactivate it
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ControlCarChange : public KeyboardControlsTest,
+                         public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ControlCarChange, HeldDirectionsAreSentAgainToTheNewCar) {
+    engine::GameObject& old = car("Old");
+    frame();
+    feed([](Input& in) {
+        in.setKey(Key::Right, true);
+        in.setGamepadAxis(GamepadAxis::TriggerRight, 1);
+    });
+    feed([](Input& in) { in.setKey(Key::Down, true); });
+    feed([](Input& in) { in.setKey(Key::Down, false); });
+    j.lines.clear();
+
+    if (GetParam().destroyOld) {
+        eng().destroy(&old);
+    } else {
+        old.setActive(false);
+    }
+    car("New");
+    frame();
+    std::vector<std::string> expected = {"New OnRightInputDown", "New OnUpInputDown"};
+    EXPECT_EQ(j.lines, expected);
+    feed([](Input& in) { in.setKey(Key::Right, false); });
+    expected.push_back("New OnRightInputUp");
+    EXPECT_EQ(j.lines, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ControlCarChange,
+                         ::testing::Values(ChangeCase{"destroyed", true},
+                                           ChangeCase{"deactivated", false}));
+
+TEST_F(KeyboardControlsTest, TheSameCarComingBackIsNotToldAgain) {
+    engine::GameObject& c = car("Car");
+    frame();
+    feed([](Input& in) { in.setKey(Key::Left, true); });
+    c.setActive(false);
+    frame(2);
+    c.setActive(true);
+    frame(2);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"Car OnLeftInputDown"}));
+}
+
+TEST_F(KeyboardControlsTest, ACarWithoutControlHandlersIsReported) {
+    engine::LogCapture log;
+    engine::GameObject& deaf = make("Deaf");
+    deaf.setTag("Player");
+    frame();
+    feed([](Input& in) { in.setKey(Key::H, true); });
+    EXPECT_EQ(log.count(engine::LogLevel::Error, "ActivateHorn"), 1u);
+}
+
+// ---- the headless driver's script -----------------------------------------------------------
+
+TEST_F(KeyboardControlsTest, TheDefaultDrivingScriptThrottlesWeavesAndFiresNitro) {
+    auto& race = make("GamePlay").addComponent<game::GamePlay>();
+    race.SetNitroCounter(5);
+    car("Car");
+    make("Script").addComponent<engine::ScriptedInputPlayer>().play(content::drivingScript());
+    std::vector<int> nitroFrames;
+    int lastCount = race.NitroCounter();
+    // Past the first nitro at 20 s and short of the second at 50 s.
+    for (int f = 0; f < 60 * 25; ++f) {
+        frame();
+        if (race.NitroCounter() != lastCount) {
+            nitroFrames.push_back(f);
+            lastCount = race.NitroCounter();
+            race.nitroRatio = -1;  // no race clock here to end the boost; ready for the next
+        }
+    }
+    ASSERT_FALSE(j.lines.empty());
+    EXPECT_EQ(j.lines.front(), "Car OnUpInputDown");
+    // Throttle once, then per 6 s: right, right, left, left, each a down and an up.
+    std::vector<std::string> weave(j.lines.begin() + 1, j.lines.end());
+    const std::vector<std::string> swing = {
+        "Car OnRightInputDown", "Car OnRightInputUp", "Car OnRightInputDown", "Car OnRightInputUp",
+        "Car OnLeftInputDown",  "Car OnLeftInputUp",  "Car OnLeftInputDown",  "Car OnLeftInputUp"};
+    // Swings at 3, 6, ..., 24 s: eight, alternating.
+    ASSERT_EQ(weave.size(), 8u * 4u);
+    for (size_t i = 0; i < weave.size(); ++i)
+        EXPECT_EQ(weave[i], swing[i % swing.size()]) << "event " << i;
+    ASSERT_EQ(nitroFrames.size(), 1u);
+    EXPECT_NEAR(nitroFrames[0] / 60.0, 20, 0.1);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/Process.h"
+
+using nlohmann::json;
+using testing_support::runCommand;
+
+namespace {
+
+class RaceReport : public ::testing::Test {
+  protected:
+    RaceReport() {
+        dir = std::filesystem::temp_directory_path() /
+              ("rl-race-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+    }
+    ~RaceReport() override { std::filesystem::remove_all(dir); }
+
+    json race(const std::string& extra) {
+        const std::string report = (dir / "r.json").string();
+        auto r = runCommand(std::string(RUSHLINE_EXE) + " --headless --race --world 0 " + extra +
+                            " --report " + report + " --data-dir " + dir.string());
+        EXPECT_EQ(r.status, 0) << r.out;
+        std::ifstream in(report);
+        json doc = json::parse(in, nullptr, false);
+        EXPECT_FALSE(doc.is_discarded()) << r.out;
+        if (doc.is_discarded()) return json::object();
+        for (const char* key : {"car", "checkpoints", "time_added", "top_speed_kmh", "lane_changes",
+                                "health", "result", "distance"})
+            EXPECT_TRUE(doc.contains(key)) << key << "\n" << r.out;
+        return doc;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(RaceReport, GatesCloseEnoughKeepTheRunGoingAndEachPaysTime) {
+    json doc = race("--car 0 --seconds 300 --gates-every 2000");
+    if (doc.empty()) return;
+    EXPECT_EQ(doc["result"], "running");
+    EXPECT_GT(doc["checkpoints"].get<int>(), 5);
+    ASSERT_EQ(doc["time_added"].size(), doc["checkpoints"].get<size_t>());
+    for (const json& t : doc["time_added"])
+        EXPECT_GT(t.get<double>(), 0);
+    EXPECT_EQ(doc["health"], 2) << "nothing on the road to hit";
+    // The driving script weaves across the lanes the whole way.
+    EXPECT_GT(doc["lane_changes"].get<int>(), 50);
+    // Full throttle on an empty road: well over a hundred km/h, the distance to match.
+    EXPECT_GT(doc["top_speed_kmh"].get<double>(), 150);
+    EXPECT_GT(doc["distance"].get<double>(), 2000.0 * doc["checkpoints"].get<double>());
+}
+
+TEST_F(RaceReport, WithoutGatesTheClockRunsOut) {
+    json doc = race("--car 0 --seconds 300");
+    if (doc.empty()) return;
+    EXPECT_EQ(doc["result"], "time");
+    EXPECT_EQ(doc["checkpoints"], 0);
+    EXPECT_TRUE(doc["time_added"].empty());
+}
+
+TEST_F(RaceReport, AFasterCarGoesFurtherInTheSameTime) {
+    json slow = race("--car 0 --seconds 60 --gates-every 1500");
+    json fast = race("--car 8 --seconds 60 --gates-every 1500");
+    if (slow.empty() || fast.empty()) return;
+    EXPECT_EQ(fast["car"], 8);
+    EXPECT_GT(fast["top_speed_kmh"].get<double>(), slow["top_speed_kmh"].get<double>());
+    EXPECT_GT(fast["distance"].get<double>(), slow["distance"].get<double>());
+}
+
+TEST(RaceOptions, BadCombinationsAreUsageErrors) {
+    struct Case {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"--race --car 99", "car 99 does not exist"},
+        {"--gates-every 100", "--gates-every needs --race"},
+        {"--race --gates-every 0", "--gates-every"},
+    };
+    for (const Case& c : cases) {
+        auto r = runCommand(std::string(RUSHLINE_EXE) + " --headless --frames 5 " + c.args);
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
+}  // namespace
