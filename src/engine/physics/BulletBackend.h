@@ -8,6 +8,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -49,6 +50,10 @@ enum class Motion : uint8_t { Dynamic, Infinite, Kinematic };
 
 // Contacts closer than this count as touching.
 inline constexpr float kContactOffset = 0.01f;
+
+inline Tessel::Vector3G absolute(const Tessel::Vector3G& v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 }  // namespace physics
 

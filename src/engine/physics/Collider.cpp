@@ -10,6 +10,7 @@
 
 namespace engine {
 
+using physics::absolute;
 using physics::fromBt;
 using physics::ShapeKind;
 using physics::toBt;
@@ -21,10 +22,6 @@ namespace {
 
 // Shapes thinner than this would break Bullet's margins; nothing in a game is that thin.
 constexpr float kMinHalfExtent = 1e-3f;
-
-Vector3G absolute(const Vector3G& v) {
-    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
-}
 
 float component(const Vector3G& v, int axis) {
     return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+using physics::absolute;
 using physics::ContactRecord;
 using physics::fromBt;
 using physics::Motion;
@@ -64,10 +65,6 @@ bool nearlySame(const btTransform& a, const btTransform& b) {
 bool exactlySame(const btTransform& a, const btTransform& b) {
     return a.getOrigin() == b.getOrigin() && a.getBasis()[0] == b.getBasis()[0] &&
            a.getBasis()[1] == b.getBasis()[1] && a.getBasis()[2] == b.getBasis()[2];
-}
-
-Vector3G absolute(const Vector3G& v) {
-    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
 
 // Components of a live, active object; each call re-checks, since callbacks change things.

@@ -17,7 +17,7 @@ using engine::ScriptedInputPlayer;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kScriptFrame = 1.0 / 60.0;
 
 // Writes "<clock seconds, ms> <what>" for every press and release it sees of the watched keys
 // and buttons.
@@ -38,7 +38,7 @@ class Watcher : public engine::Component {
 };
 
 std::string at(int frame, const char* what) {
-    return std::to_string(std::lround(frame * kFrame * 1000)) + ' ' + what;
+    return std::to_string(std::lround(frame * kScriptFrame * 1000)) + ' ' + what;
 }
 
 class ScriptedInputTest : public testing_support::EngineTest {
@@ -50,7 +50,7 @@ class ScriptedInputTest : public testing_support::EngineTest {
     }
     // Frames until the clock has reached the time.
     void runUntil(double seconds) {
-        while (eng().time().realtimeSinceStartup() + kFrame * 0.5 < seconds)
+        while (eng().time().realtimeSinceStartup() + kScriptFrame * 0.5 < seconds)
             frame();
     }
     ScriptedInputPlayer* player = nullptr;

@@ -11,7 +11,6 @@ namespace {
 using engine::ForceMode;
 namespace RC = engine::RigidbodyConstraints;
 
-constexpr float kDt = 0.02f;
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 class BodyTest : public PhysicsTest {};

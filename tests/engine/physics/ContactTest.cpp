@@ -7,7 +7,6 @@
 namespace physics_test {
 namespace {
 
-constexpr float kDt = 0.02f;
 // The player car at 400 km/h.
 constexpr float kTopSpeed = 111;
 const Vector3G kCarSize{2, 1.5f, 4.5f};

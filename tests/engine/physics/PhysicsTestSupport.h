@@ -26,6 +26,9 @@ using engine::Rigidbody;
 using Tessel::QuaternionG;
 using Tessel::Vector3G;
 
+// The physics step the tests run at.
+inline constexpr float kDt = 0.02f;
+
 // Journal lines: "<object>:hit:<other object>", "<object>:enter:<other object>",
 // "<object>:exit:<other object>".
 class Recorder : public engine::Component {
@@ -56,7 +59,7 @@ class PhysicsTest : public testing_support::EngineTest {
     engine::PhysicsWorld& world() { return eng().physics(); }
 
     // One physics step, straight through the world (as the engine does at its fixed step).
-    void step(int n = 1, float dt = 0.02f) {
+    void step(int n = 1, float dt = kDt) {
         for (int i = 0; i < n; ++i)
             world().step(dt);
     }

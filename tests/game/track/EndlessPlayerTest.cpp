@@ -167,12 +167,12 @@ TEST_F(RunnerTest, ADeadCarStopsCountingTheRun) {
     EXPECT_FLOAT_EQ(runner.TrackPos(), 30);
 }
 
-struct DifficultyCase {
+struct RunDifficultyCase {
     float meters;
     int difficulty;
 };
 
-class DifficultyFromDistance : public ::testing::TestWithParam<DifficultyCase> {};
+class DifficultyFromDistance : public ::testing::TestWithParam<RunDifficultyCase> {};
 
 TEST_P(DifficultyFromDistance, OneStepPerTwentyUnitsUpToAHundred) {
     testing_support::quietLog();
@@ -184,9 +184,10 @@ TEST_P(DifficultyFromDistance, OneStepPerTwentyUnitsUpToAHundred) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Meters, DifficultyFromDistance,
-                         ::testing::Values(DifficultyCase{0, 0}, DifficultyCase{10, 0},
-                                           DifficultyCase{10.5f, 1}, DifficultyCase{30, 2},
-                                           DifficultyCase{1000, 50}, DifficultyCase{2000, 100},
-                                           DifficultyCase{9000, 100}));
+                         ::testing::Values(RunDifficultyCase{0, 0}, RunDifficultyCase{10, 0},
+                                           RunDifficultyCase{10.5f, 1}, RunDifficultyCase{30, 2},
+                                           RunDifficultyCase{1000, 50},
+                                           RunDifficultyCase{2000, 100},
+                                           RunDifficultyCase{9000, 100}));
 
 }  // namespace

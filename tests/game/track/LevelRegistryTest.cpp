@@ -17,6 +17,7 @@
 #include "game/track/LevelObject.h"
 #include "game/track/LevelRoot.h"
 #include "game/track/MovingLevelObject.h"
+#include "math/MathTestUtils.h"
 #include "support/EngineFixture.h"
 
 using engine::GameObject;
@@ -29,10 +30,7 @@ using Tessel::Vector3G;
 using testing_support::EngineTest;
 
 namespace Tessel {
-static void PrintTo(const Vector3G& v, std::ostream* os) {
-    *os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
-}
-static void PrintTo(const BoundsG& b, std::ostream* os) {
+inline void PrintTo(const BoundsG& b, std::ostream* os) {
     *os << "[";
     PrintTo(b.min(), os);
     *os << " - ";
