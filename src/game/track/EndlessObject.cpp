@@ -1,6 +1,7 @@
 #include "game/track/EndlessObject.h"
 
 #include "engine/events/Events.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/GameEvents.h"
@@ -10,12 +11,15 @@ namespace game {
 
 namespace {
 
-void setRenderers(engine::GameObject& o, bool visible) {
+// Hidden scenery must not be hit either: renderers and colliders go together.
+void setVisible(engine::GameObject& o, bool visible) {
     for (size_t i = 0; i < o.componentCount(); ++i) {
-        if (auto* r = dynamic_cast<engine::Renderer*>(o.component(i))) r->setEnabled(visible);
+        engine::Component* c = o.component(i);
+        if (dynamic_cast<engine::Renderer*>(c) || dynamic_cast<engine::Collider*>(c))
+            c->setEnabled(visible);
     }
     for (engine::GameObject* c : o.children())
-        setRenderers(*c, visible);
+        setVisible(*c, visible);
 }
 
 }  // namespace
@@ -34,7 +38,7 @@ void EndlessObject::OnMove() {
 }
 
 void EndlessObject::ApplyVisibility(bool visible) {
-    setRenderers(gameObject(), visible);
+    setVisible(gameObject(), visible);
 }
 
 }  // namespace game

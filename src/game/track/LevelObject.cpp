@@ -1,6 +1,7 @@
 #include "game/track/LevelObject.h"
 
 #include "engine/events/Events.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -32,7 +33,7 @@ LevelRoot* LevelObject::registry() const {
 
 BoundsG LevelObject::computeBounds() const {
     if (const auto* r = gameObject().getComponent<engine::Renderer>()) return r->worldBounds();
-    // Once colliders exist, the collider's box comes here, before the point.
+    if (const auto* c = gameObject().getComponent<engine::Collider>()) return c->bounds();
     return BoundsG(transform().position(), Vector3G::zero);
 }
 

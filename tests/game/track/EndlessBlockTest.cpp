@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/Collider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/GameEvents.h"
@@ -117,6 +118,7 @@ TEST_F(EndlessBlockTest, ObjectsShowOnlyOnTheirLayers) {
         o.addComponent<engine::MeshRenderer>();
         engine::GameObject& part = eng().createObject("part", &o);
         part.addComponent<engine::MeshRenderer>();
+        part.addComponent<engine::BoxCollider>();
     };
     addObject("layer0", 0b001);
     addObject("layer1", 0b010);
@@ -126,8 +128,11 @@ TEST_F(EndlessBlockTest, ObjectsShowOnlyOnTheirLayers) {
     auto& block = *copy.getComponent<EndlessBlock>();
     auto shown = [&](const char* name) {
         engine::GameObject* o = copy.findChild(name);
-        return o->getComponent<engine::MeshRenderer>()->enabled() &&
-               o->findChild("part")->getComponent<engine::MeshRenderer>()->enabled();
+        engine::GameObject* part = o->findChild("part");
+        const bool renderers = o->getComponent<engine::MeshRenderer>()->enabled() &&
+                               part->getComponent<engine::MeshRenderer>()->enabled();
+        EXPECT_EQ(part->getComponent<engine::BoxCollider>()->enabled(), renderers) << name;
+        return renderers;
     };
     struct Case {
         int layer;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/events/EventTable.h"
+#include "engine/physics/Collider.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -354,7 +355,8 @@ struct PlacementCase {
     const char* name;
     bool renderer;
     bool mesh;
-    BoundsG expected;  // object at (200, 0, 300) scaled by 2, mesh from -1 to 1
+    BoundsG expected;       // object at (200, 0, 300) scaled by 2, mesh from -1 to 1
+    bool collider = false;  // a box of 3 x 1 x 1
 };
 
 void PrintTo(const PlacementCase& c, std::ostream* os) {
@@ -363,7 +365,7 @@ void PrintTo(const PlacementCase& c, std::ostream* os) {
 
 class Placement : public EngineTest, public ::testing::WithParamInterface<PlacementCase> {};
 
-TEST_P(Placement, TheBoxIsTheRenderersWorldBoxElseAPointAtThePlacement) {
+TEST_P(Placement, TheBoxIsTheRenderersElseTheCollidersElseAPointAtThePlacement) {
     const PlacementCase& c = GetParam();
     GameObject& o = make("thing");
     o.transform().setPosition({200, 0, 300});
@@ -375,6 +377,7 @@ TEST_P(Placement, TheBoxIsTheRenderersWorldBoxElseAPointAtThePlacement) {
         o.addComponent<engine::MeshFilter>().mesh = mesh;
     }
     if (c.renderer) o.addComponent<engine::MeshRenderer>();
+    if (c.collider) o.addComponent<engine::BoxCollider>().setSize({3, 1, 1});
     LevelObject& lo = o.addComponent<LevelObject>();
     lo.Initialize();
     EXPECT_EQ(lo.Bounds(), c.expected);
@@ -388,7 +391,10 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"MeshRenderer", true, true, box({198, -2, 298}, {202, 2, 302})},
         PlacementCase{"MeshWithoutRenderer", false, true, BoundsG({200, 0, 300}, Vector3G::zero)},
         PlacementCase{"RendererWithoutMesh", true, false, BoundsG({200, 0, 300}, Vector3G::zero)},
-        PlacementCase{"Nothing", false, false, BoundsG({200, 0, 300}, Vector3G::zero)}),
+        PlacementCase{"Nothing", false, false, BoundsG({200, 0, 300}, Vector3G::zero)},
+        PlacementCase{"Collider", false, false, box({197, -1, 299}, {203, 1, 301}), true},
+        PlacementCase{"RendererBeforeCollider", true, true, box({198, -2, 298}, {202, 2, 302}),
+                      true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelRegistryTest, ALevelRootOnARootObjectSurvivesSceneLoadsOneBelowAnotherDoesNot) {
