@@ -22,6 +22,7 @@ struct Collision {
     Rigidbody* rigidbody = nullptr;    // the other body, null for a static collider
     GameObject* gameObject = nullptr;  // the other collider's object
     ContactPoint contact;              // the first contact point
+    // The other body's velocity minus the receiver's, before the contact was resolved.
     Tessel::Vector3G relativeVelocity = Tessel::Vector3G::zero;
 };
 
