@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/scene/CloneContext.h"
 
 namespace engine {
@@ -20,6 +21,7 @@ Engine::Engine(const EngineConfig& config)
       random_(config.seed != 0 ? config.seed : Random::clockSeed()),
       prefs_(std::make_unique<PreferenceStore>(config.dataDir)),
       input_(std::make_unique<Input>()),
+      renderWorld_(std::make_unique<RenderWorld>()),
       physics_(std::make_unique<PhysicsWorld>(*this)),
       scenes_(std::make_unique<SceneManager>(*this)) {
     current_ = this;

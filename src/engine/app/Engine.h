@@ -25,6 +25,7 @@ namespace engine {
 class PreferenceStore;
 class PhysicsWorld;
 class Input;
+class RenderWorld;
 
 struct EngineConfig {
     bool headless = true;
@@ -53,6 +54,7 @@ class Engine {
     PreferenceStore& prefs() { return *prefs_; }
     PhysicsWorld& physics() { return *physics_; }
     Input& input() { return *input_; }
+    RenderWorld& render() { return *renderWorld_; }
 
     // Objects. Without a parent a new object goes to the root of the active scene.
     GameObject& createObject(std::string name, GameObject* parent = nullptr);
@@ -169,6 +171,7 @@ class Engine {
     std::unique_ptr<PreferenceStore> prefs_;
     // Before the scenes: components let go of what they hold down as they leave.
     std::unique_ptr<Input> input_;
+    std::unique_ptr<RenderWorld> renderWorld_;
     // Before the scenes: the components leave the world when the scenes go.
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<SceneManager> scenes_;

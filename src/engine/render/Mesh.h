@@ -15,6 +15,9 @@ struct Color {
     friend bool operator==(const Color&, const Color&) = default;
 };
 
+// How a drawn surface combines with what is behind it.
+enum class BlendMode { Opaque, Alpha, Additive };
+
 class Mesh {
   public:
     std::vector<Tessel::Vector3G> vertices;

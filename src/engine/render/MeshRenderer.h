@@ -10,6 +10,11 @@ class MeshRenderer : public Renderer {
   public:
     Color color;  // tint of the vertex colours
     Color emission{0, 0, 0, 1};
+    // Alpha: blended with the colour's alpha, drawn after the opaque surfaces (blob shadows,
+    // the shield bubble).
+    BlendMode blend = BlendMode::Opaque;
+    // Unlit surfaces show their colour as it is (lane markings, glows, the sky's props).
+    bool unlit = false;
 
     // The mesh's box taken through the object's placement; a point box without a mesh.
     Tessel::BoundsG worldBounds() const override;

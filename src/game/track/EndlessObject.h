@@ -12,8 +12,7 @@ class EndlessObject : public engine::Component {
 
     static void registerEvents(engine::EventTable& t);
     void OnMove();
-    // Shows or hides the renderers (and, once there are colliders, the colliders) of the
-    // object and everything below it.
+    // Shows or hides the renderers and colliders of the object and everything below it.
     void ApplyVisibility(bool visible);
 };
 
