@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/CameraRig.h"
 #include "content/Templates.h"
 #include "content/TrackBlocks.h"
 #include "engine/app/Engine.h"
@@ -41,8 +42,10 @@ void buildMainScene(engine::Scene& scene) {
     ui.addComponent<game::UIManager>();
     ui.addComponent<game::KeyboardControls>();
 
-    engine::GameObject& camera = scene.createObject("MainCamera");
+    // Under the level root, so the car changes broadcast there reach the chase camera.
+    engine::GameObject& camera = engine.createObject("MainCamera", &levelRoot);
     camera.setTag("MainCamera");
+    buildCameraRig(camera);
 
     engine::GameObject& core = scene.createObject("GameCore");
     auto& gc = core.addComponent<game::GameCore>();

@@ -2,6 +2,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/app/Log.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/GameCore.h"
 #include "game/core/GameEvents.h"
@@ -92,6 +93,16 @@ void EndlessTrack::awake() {
     }
     buildPool();
     poolBuilt_ = true;
+
+    // The world's sky becomes the environment's.
+    if (core) {
+        const std::string& sky = core->CurrentWorldInfo().skyboxMat;
+        engine::RenderWorld& render = engine().render();
+        if (!sky.empty() && !render.applySkyMaterial(sky)) {
+            engine::Log::warning("EndlessTrack: no sky material \"", sky, "\"");
+        }
+        render.refreshEnvironmentLighting();
+    }
 }
 
 void EndlessTrack::buildPool() {

@@ -1,0 +1,9 @@
+#include "content/CarFeedback.h"
+
+#include "engine/scene/GameObject.h"
+
+namespace content {
+
+void addCarFeedback(engine::GameObject&) {}
+
+}  // namespace content
