@@ -2,11 +2,45 @@
 
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "game/camera/FollowPlayer.h"
+#include "game/camera/FreeCameraToggle.h"
+#include "game/camera/MoveCamera.h"
+#include "game/camera/ReckonState.h"
+#include "game/core/FiniteStateMachine.h"
+#include "game/core/GameEvents.h"
 
 namespace content {
 
 void buildCameraRig(engine::GameObject& camera) {
-    camera.addComponent<engine::Camera>();
+    auto& lens = camera.addComponent<engine::Camera>();
+    lens.fieldOfView = 60;
+    lens.farClip = 600;
+
+    // State 0 chases the car; state 1 blends back into it. Keys equal their places in the
+    // table, as the blend state looks states up by position.
+    auto& fsm = camera.addComponent<game::FiniteStateMachine>();
+    fsm.updateFunction = game::FiniteStateMachine::UpdateFunction::LateUpdate;
+    fsm.states = {
+        {0, std::string(game::GameEvents::OnFollowCharaEnter),
+         std::string(game::GameEvents::OnFollowCharaExec),
+         std::string(game::GameEvents::OnFollowCharaExit)},
+        {1, std::string(game::GameEvents::OnInterpolateStateEnter),
+         std::string(game::GameEvents::OnInterpolateStateExec),
+         std::string(game::GameEvents::OnInterpolateStateExit)},
+    };
+    fsm.startState = 0;
+
+    auto& follow = camera.addComponent<game::FollowPlayer>();
+    follow.slideshowActive = true;
+    follow.nitroCameraActive = true;
+    follow.finalCameraActive = true;
+
+    auto& blend = camera.addComponent<game::ReckonState>();
+    blend.nextStateId = 0;
+    blend.interpolateInTime = 1.5f;
+
+    camera.addComponent<game::MoveCamera>().setEnabled(false);
+    camera.addComponent<game::FreeCameraToggle>();
 }
 
 }  // namespace content

@@ -113,6 +113,9 @@ void FollowPlayer::RestoreDefaultCamera(float duration) {
 
 Vector3G FollowPlayer::EaseTo(const Vector3G& current, const Vector3G& goal) {
     if (!interpolating) return goal;
+    // Each frame eases on from the last result, so a standing clock would still creep towards
+    // the goal: while the game is paused the camera holds.
+    if (masterPaused()) return current;
     const float e = masterTime() - startEaseTime;
     const float d = easeTimeDuration;
     Vector3G r = goal;

@@ -6,6 +6,7 @@
 
 #include "engine/app/Log.h"
 #include "engine/events/Events.h"
+#include "game/camera/ReckonTimeEffect.h"
 #include "game/camera/ShakeData.h"
 #include "game/core/GameCore.h"
 #include "game/core/GameEvents.h"
@@ -92,6 +93,9 @@ void GamePlay::awake() {
     if (engine::GameObject* tagged = engine().findWithTag("Player")) playerObject_ = tagged;
     initboosters.fill(false);
     if (RaceTraffic* own = gameObject().getComponent<RaceTraffic>()) spawnManager.set(own);
+    if (!gameObject().getComponent<ReckonTimeEffect>()) {
+        gameObject().addComponent<ReckonTimeEffect>();
+    }
 }
 
 // ---- states ---------------------------------------------------------------------------------

@@ -32,7 +32,7 @@ using testing_support::EngineTest;
 
 namespace {
 
-struct Shape {
+struct MarkShape {
     MarkType type;
     float lengthOrRadius;
     float width;
@@ -40,18 +40,18 @@ struct Shape {
     float curveDir = 1;
 };
 
-const Shape kRect{MarkType::Rect, 10, 8};
-const Shape kLeftCurve{MarkType::Curve, 50, 8, 90, 1};
-const Shape kRightCurve{MarkType::Curve, 50, 8, 90, -1};
+const MarkShape kRect{MarkType::Rect, 10, 8};
+const MarkShape kLeftCurve{MarkType::Curve, 50, 8, 90, 1};
+const MarkShape kRightCurve{MarkType::Curve, 50, 8, 90, -1};
 
-std::string describe(const Shape& s) {
+std::string describe(const MarkShape& s) {
     if (s.type == MarkType::Rect)
         return "Rect" + std::to_string(static_cast<int>(s.lengthOrRadius));
     return "Curve" + std::to_string(static_cast<int>(s.arcAngle)) +
            (s.curveDir > 0 ? "Left" : "Right");
 }
 
-void shape(Mark& m, const Shape& s) {
+void shape(Mark& m, const MarkShape& s) {
     m.type = s.type;
     m.lengthOrRadius = s.lengthOrRadius;
     m.width = s.width;
@@ -62,7 +62,7 @@ void shape(Mark& m, const Shape& s) {
 class MarkTest : public EngineTest {
   protected:
     // The placement is set before the mark is added, so the mark's creation reads it.
-    Mark& makeMark(const std::string& name, const Shape& s, Vector3G pos = {}, float yaw = 0,
+    Mark& makeMark(const std::string& name, const MarkShape& s, Vector3G pos = {}, float yaw = 0,
                    GameObject* parent = nullptr) {
         GameObject& o = make(name, parent);
         o.transform().setPositionAndRotation(pos, QuaternionG::angleAxis(yaw, Vector3G::up));
@@ -82,7 +82,7 @@ class MarkTest : public EngineTest {
 
 struct TokenCase {
     std::string name;
-    Shape shape;
+    MarkShape shape;
     float longitudinal;
     float trasversal;
     Vector3G position;
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct CoordsCase {
     std::string name;
-    Shape shape;
+    MarkShape shape;
     Vector3G point;
     float longitudinal;
     float trasversal;
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST_F(MarkTest, APointJustBehindACurveStartHasASmallNegativeLongitudinal) {
-    for (const Shape& s : {kLeftCurve, kRightCurve}) {
+    for (const MarkShape& s : {kLeftCurve, kRightCurve}) {
         SCOPED_TRACE(describe(s));
         Mark& m = makeMark("m", s);
         // One degree back along the centre circle.
@@ -168,7 +168,7 @@ TEST_F(MarkTest, APointJustBehindACurveStartHasASmallNegativeLongitudinal) {
 
 TEST_F(MarkTest, TokenAndWorldRoundTripOnAMovedAndTurnedMark) {
     const Vector3G pos{100, 0, -20};
-    for (const Shape& s : {kRect, kLeftCurve, kRightCurve}) {
+    for (const MarkShape& s : {kRect, kLeftCurve, kRightCurve}) {
         SCOPED_TRACE(describe(s));
         Mark& m = makeMark("m", s, pos, 90);
         for (float l : {0.0f, 0.25f, 0.5f, 0.9f, 1.0f}) {
@@ -211,7 +211,7 @@ TEST_F(MarkTest, LengthAndSetLength) {
 
 struct BoundsCase {
     std::string name;
-    Shape shape;
+    MarkShape shape;
     Vector3G pos;
     float yaw;
     Vector3G min;
@@ -238,7 +238,7 @@ TEST_P(MarkBounds, HoldTheWholeRoadBandOnTheGround) {
     }
 }
 
-const Shape kHalfTurn{MarkType::Curve, 50, 8, 180, 1};
+const MarkShape kHalfTurn{MarkType::Curve, 50, 8, 180, 1};
 INSTANTIATE_TEST_SUITE_P(
     Marks, MarkBounds,
     ::testing::Values(
@@ -598,13 +598,14 @@ TEST_F(MarkQueryBranches, AGivenBranchKeepsOnlyItsOwnMarks) {
               (std::vector<Mark*>{second}));
 }
 
-struct MaskCase {
+struct MarkMaskCase {
     std::string name;
     int mask;
     std::vector<std::string> found;
 };
 
-class MarkQueryMask : public MarkQueryBranches, public ::testing::WithParamInterface<MaskCase> {};
+class MarkQueryMask : public MarkQueryBranches,
+                      public ::testing::WithParamInterface<MarkMaskCase> {};
 
 TEST_P(MarkQueryMask, HidesTheMarksOfBranchesOutsideTheMask) {
     std::vector<std::string> names;
@@ -615,10 +616,10 @@ TEST_P(MarkQueryMask, HidesTheMarksOfBranchesOutsideTheMask) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Marks, MarkQueryMask,
-                         ::testing::Values(MaskCase{"All", -1, {"side", "second", "loose"}},
-                                           MaskCase{"SideOnly", 1, {"side", "loose"}},
-                                           MaskCase{"MainOnly", 2, {"second", "loose"}},
-                                           MaskCase{"NoBranchShares", 4, {"loose"}}),
+                         ::testing::Values(MarkMaskCase{"All", -1, {"side", "second", "loose"}},
+                                           MarkMaskCase{"SideOnly", 1, {"side", "loose"}},
+                                           MarkMaskCase{"MainOnly", 2, {"second", "loose"}},
+                                           MarkMaskCase{"NoBranchShares", 4, {"loose"}}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(MarkQuery, WithoutAStartMarkTheLevelRegistryGivesOne) {
