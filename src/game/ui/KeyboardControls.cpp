@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GamePlay.h"
+#include "game/core/TimeManager.h"
 
 namespace game {
 
@@ -90,6 +91,24 @@ void KeyboardControls::update() {
     if (in.GetKeyDown(Key::Space) || in.GetKeyDown(Key::N) ||
         in.GetGamepadButtonDown(GamepadButton::A)) {
         if (GamePlay* race = GamePlay::Instance()) race->ActivateNitroBooster();
+    }
+    if (in.GetKeyDown(Key::Escape) || in.GetKeyDown(Key::P) ||
+        in.GetGamepadButtonDown(GamepadButton::Start)) {
+        TogglePause();
+    }
+}
+
+void KeyboardControls::TogglePause() {
+    GamePlay* race = GamePlay::Existing();
+    TimeManager* tm = TimeManager::Existing();
+    if (!race || !tm) return;
+    // As the HUD's pause button and the pause panel do: the state first, then the clock.
+    using State = GamePlay::GameplayStates;
+    if (race->GameState() == State::Racing) {
+        race->ChangeState(State::Paused);
+        tm->MasterSource().Pause();
+    } else if (race->GameState() == State::Paused) {
+        race->ChangeState(State::Racing);
     }
 }
 

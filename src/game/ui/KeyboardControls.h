@@ -1,6 +1,6 @@
 // Keyboard and gamepad driving: sends the player car the same events the on-screen buttons
 // do. Left / right change lanes, up is the throttle, down the brake; the horn, the headlight
-// flash and the nitro fire once per press.
+// flash and the nitro fire once per press; Escape, P or Start pause and resume the race.
 #pragma once
 
 #include <array>
@@ -22,6 +22,8 @@ class KeyboardControls : public engine::Component {
     static constexpr float kTriggerThreshold = 0.5f;
 
     void update() override;
+    // Escape, P or the gamepad's Start: pauses a race that is running, resumes a paused one.
+    void TogglePause();
 
   private:
     enum Direction : int { Left = 0, Right, Up, Down, kDirectionCount };

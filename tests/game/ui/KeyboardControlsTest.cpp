@@ -13,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/core/GameEvents.h"
 #include "game/core/GamePlay.h"
+#include "game/core/TimeManager.h"
 #include "support/EngineFixture.h"
 
 using engine::GamepadAxis;
@@ -393,5 +394,49 @@ TEST_F(KeyboardControlsTest, TheDefaultDrivingScriptThrottlesWeavesAndFiresNitro
     ASSERT_EQ(nitroFrames.size(), 1u);
     EXPECT_NEAR(nitroFrames[0] / 60.0, 20, 0.1);
 }
+
+}  // namespace
+
+namespace {
+
+struct PauseCase {
+    const char* name;
+    std::function<void(Input&, bool)> set;
+};
+
+void PrintTo(const PauseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ControlPause : public KeyboardControlsTest, public ::testing::WithParamInterface<PauseCase> {
+  protected:
+    void press() {
+        feed([&](Input& in) { GetParam().set(in, true); });
+        feed([&](Input& in) { GetParam().set(in, false); });
+    }
+};
+
+TEST_P(ControlPause, PausesARunningRaceAndResumesIt) {
+    auto* tm = &make("TimeManager").addComponent<game::TimeManager>();
+    auto& race = make("GamePlay").addComponent<game::GamePlay>();
+    using State = game::GamePlay::GameplayStates;
+    frame();
+    press();  // not racing yet: nothing to pause
+    EXPECT_FALSE(tm->MasterSource().IsPaused());
+    race.ChangeState(State::Racing);
+    press();
+    EXPECT_EQ(race.GameState(), State::Paused);
+    EXPECT_TRUE(tm->MasterSource().IsPaused());
+    EXPECT_EQ(eng().time().timeScale(), 0.0f);
+    press();
+    EXPECT_EQ(race.GameState(), State::Racing);
+    EXPECT_FALSE(tm->MasterSource().IsPaused());
+    EXPECT_EQ(eng().time().timeScale(), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ControlPause,
+                         ::testing::Values(PauseCase{"escape", key(Key::Escape)},
+                                           PauseCase{"keyP", key(Key::P)},
+                                           PauseCase{"padStart", button(GamepadButton::Start)}));
 
 }  // namespace
