@@ -1,6 +1,7 @@
 #include "content/Catalogue.h"
 
 #include "engine/app/Engine.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/scene/GameObject.h"
 #include "game/track/EndlessBlock.h"
 
@@ -9,6 +10,10 @@ namespace content {
 bool Catalogue::hasBlock(std::string_view name) const {
     const engine::GameObject* t = engine_.findTemplate(name);
     return t && t->getComponent<game::EndlessBlock>();
+}
+
+bool Catalogue::hasMaterial(std::string_view name) const {
+    return engine_.render().skyMaterial(name) != nullptr;
 }
 
 bool Catalogue::hasTemplate(std::string_view name) const {

@@ -14,10 +14,11 @@ class Catalogue final : public game::AssetCatalogue {
     explicit Catalogue(const engine::Engine& engine) : engine_(engine) {}
     bool hasTemplate(std::string_view name) const override;
     bool hasBlock(std::string_view name) const override;
-    // No clips, sprites or materials are made yet, so any reference to one is an error.
+    // No clips or sprites are made yet, so any reference to one is an error.
     bool hasClip(std::string_view) const override { return false; }
     bool hasSprite(std::string_view) const override { return false; }
-    bool hasMaterial(std::string_view) const override { return false; }
+    // The sky materials defined in the engine's render world.
+    bool hasMaterial(std::string_view name) const override;
 
   private:
     const engine::Engine& engine_;

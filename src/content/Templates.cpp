@@ -1,14 +1,17 @@
 #include "content/Templates.h"
 
+#include "content/CarFeedback.h"
+#include "content/CarModels.h"
 #include "content/Meshes.h"
+#include "content/Skies.h"
 #include "content/TrackBlocks.h"
 #include "engine/app/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/Animation.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/MileStoneActuate.h"
 #include "game/track/EndlessPlayer.h"
@@ -30,15 +33,12 @@ struct CarFeel {
     float sideAcc2;
     float forwardAccNitro;
     float maxSpeedInc;  // km/h per second of racing
-    engine::Color paint;
 };
 
 constexpr CarFeel kFeel[kPlayerCarCount] = {
-    {14, 36, 70, 0.0f, {0.85f, 0.2f, 0.2f}},   {15, 38, 72, 0.05f, {0.95f, 0.7f, 0.1f}},
-    {16, 40, 75, 0.1f, {0.2f, 0.5f, 0.9f}},    {16, 42, 78, 0.15f, {0.3f, 0.75f, 0.35f}},
-    {17, 44, 80, 0.2f, {0.9f, 0.45f, 0.1f}},   {18, 46, 84, 0.25f, {0.6f, 0.3f, 0.85f}},
-    {18, 48, 88, 0.3f, {0.15f, 0.15f, 0.18f}}, {19, 50, 92, 0.35f, {0.1f, 0.8f, 0.8f}},
-    {20, 52, 96, 0.4f, {0.95f, 0.95f, 0.95f}}};
+    {14, 36, 70, 0.0f},  {15, 38, 72, 0.05f}, {16, 40, 75, 0.1f},
+    {16, 42, 78, 0.15f}, {17, 44, 80, 0.2f},  {18, 46, 84, 0.25f},
+    {18, 48, 88, 0.3f},  {19, 50, 92, 0.35f}, {20, 52, 96, 0.4f}};
 
 void makePlayerCar(engine::Engine& engine, int index) {
     const CarFeel& feel = kFeel[index];
@@ -60,16 +60,13 @@ void makePlayerCar(engine::Engine& engine, int index) {
     dynamics.forwardAccNitro = feel.forwardAccNitro;
     dynamics.maxSpeedInc = feel.maxSpeedInc;
     car.addComponent<game::EndlessPlayer>();
-    engine::GameObject& model = engine.createObject("Model", &car);
-    auto& anim = model.addComponent<engine::Animation>();
-    anim.clips = {{"idle", 1, 1, true}, {"run", 0.5f, 1, true}};
-    model.addComponent<engine::MeshFilter>().mesh =
-        boxMesh(kPlayerCarSize, feel.paint, {0, kPlayerCarSize.y / 2, 0});
-    model.addComponent<engine::MeshRenderer>();
+    buildPlayerCarModel(engine, car, index);
+    addCarFeedback(car);
 }
 
 // A gate across the road: a trigger deep enough that the fastest car (400 km/h, 2.2 units per
-// 0.02 s step) is inside it for at least two steps, and two posts with a banner.
+// 0.02 s step) is inside it for at least two steps, and an arch over the road: striped posts
+// beside the kerbs and a chequered banner.
 void makeCheckpointGate(engine::Engine& engine) {
     engine::GameObject& gate = engine.createTemplate(kCheckpointGateTemplate);
     gate.setLayer(engine.physics().layers().NameToLayer("Checkpoint"));
@@ -78,12 +75,38 @@ void makeCheckpointGate(engine::Engine& engine) {
     trigger.setSize({kRoadWidth + 2, 8, kCheckpointDepth});
     trigger.setCenter({0, 4, 0});
     gate.addComponent<game::MileStoneActuate>();
+    const engine::Color orange{1.0f, 0.55f, 0.1f}, white{0.97f, 0.97f, 0.95f};
+    const engine::Color green{0.1f, 0.8f, 0.35f}, black{0.08f, 0.08f, 0.09f};
+    constexpr float kPostX = kRoadsideX + 1.0f, kPostHeight = 8.4f, kBannerY = 8.6f;
     auto mesh = std::make_shared<engine::Mesh>();
     for (float side : {-1.0f, 1.0f}) {
-        appendBox(*mesh, {0.8f, 8, 0.8f}, {0.95f, 0.95f, 0.95f},
-                  {side * (kRoadWidth / 2 + 1.2f), 4, 0});
+        for (int band = 0; band < 7; ++band) {
+            const float h = kPostHeight / 7;
+            appendBox(*mesh, {0.9f, h, 0.9f}, band % 2 ? white : orange,
+                      {side * kPostX, h * (static_cast<float>(band) + 0.5f), 0});
+        }
     }
-    appendBox(*mesh, {kRoadWidth + 3.2f, 1.6f, 0.6f}, {0.1f, 0.75f, 0.35f}, {0, 8.4f, 0});
+    const float span = 2 * kPostX + 1.6f;
+    appendBox(*mesh, {span, 1.9f, 0.7f}, green, {0, kBannerY, 0});
+    // Two rows of chequers on both faces of the banner.
+    constexpr float kSquare = 0.55f;
+    const int squares = static_cast<int>((span - 1.2f) / kSquare);
+    for (int i = 0; i < squares; ++i) {
+        const float x0 = -squares * kSquare * 0.5f + i * kSquare, x1 = x0 + kSquare;
+        for (int row = 0; row < 2; ++row) {
+            const float y0 = kBannerY - kSquare + row * kSquare, y1 = y0 + kSquare;
+            const engine::Color& c = (i + row) % 2 ? white : black;
+            for (float face : {-1.0f, 1.0f}) {
+                const float z = face * 0.36f;
+                const Tessel::Vector3G quad[4] = {
+                    {x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};
+                appendPolygonFacing(*mesh, quad, c, {0, 0, face});
+            }
+        }
+    }
+    appendBox(*mesh, {span + 0.2f, 0.2f, 0.8f}, orange, {0, kBannerY + 1.05f, 0});
+    appendBox(*mesh, {span + 0.2f, 0.2f, 0.8f}, orange, {0, kBannerY - 1.05f, 0});
+    mesh->recalculateBounds();
     engine::GameObject& look = engine.createObject("Banner", &gate);
     look.addComponent<engine::MeshFilter>().mesh = mesh;
     look.addComponent<engine::MeshRenderer>();
@@ -93,6 +116,8 @@ void makeCheckpointGate(engine::Engine& engine) {
 
 void registerTemplates(engine::Engine& engine) {
     if (engine.findTemplate(kWorldTemplate)) return;
+    // The skies first: the configuration asset names them and is checked right after.
+    registerSkies(engine.render());
     registerTrackBlocks(engine);
     // The world object: the endless road (the stage controller joins it on creation).
     engine.createTemplate(kWorldTemplate).addComponent<game::EndlessTrack>();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/render/Mesh.h"
 #include "math/Vector3G.h"
 
 namespace engine {
@@ -19,6 +20,10 @@ inline constexpr const char* kCheckpointGateTemplate = "CheckpointGate";
 inline constexpr float kCheckpointDepth = 6;
 // "PlayerCar_1" ... "PlayerCar_9", the names the configuration asset refers to.
 std::string playerCarTemplateName(int index);
+// Radius of player car `index`'s wheels (their objects turn about x by distance / radius).
+float playerCarWheelRadius(int index);
+// The body colour of player car `index`.
+engine::Color playerCarPaint(int index);
 
 // Creates every template once per engine.
 void registerTemplates(engine::Engine& engine);

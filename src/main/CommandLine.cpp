@@ -15,6 +15,18 @@ bool parseUnsigned(const std::string& text, uint64_t& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// A finite number, 0 or more.
+bool parseNonNegative(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    size_t used = 0;
+    try {
+        out = std::stod(text, &used);
+    } catch (...) {
+        return false;
+    }
+    return used == text.size() && std::isfinite(out) && out >= 0;
+}
+
 // A positive finite number.
 bool parsePositive(const std::string& text, double& out) {
     if (text.empty()) return false;
@@ -27,11 +39,14 @@ bool parsePositive(const std::string& text, double& out) {
     return used == text.size() && std::isfinite(out) && out > 0;
 }
 
+constexpr uint64_t kDefaultBenchFrames = 300;
+
 struct OptionDef {
     const char* name;
     const char* value;  // null: a flag without value
     const char* help;
     std::function<bool(Options&, const std::string&)> apply;
+    bool valueOptional = false;  // the value may be left out (then apply() gets "")
 };
 
 const std::vector<OptionDef>& optionTable() {
@@ -96,6 +111,27 @@ const std::vector<OptionDef>& optionTable() {
              o.gatesEvery = static_cast<float>(n);
              return true;
          }},
+        {"--screenshot", "FILE",
+         "in a window on a simulated clock: save the frame at --at as a PNG and exit",
+         [](Options& o, const std::string& v) {
+             o.screenshotFile = v;
+             return !v.empty();
+         }},
+        {"--at", "S", "with --screenshot: the simulated second to save (S >= 0)",
+         [](Options& o, const std::string& v) {
+             o.atGiven = true;
+             return parseNonNegative(v, o.at);
+         }},
+        {"--bench-render", "[N]",
+         "race in a window on a simulated clock and time N drawn frames (default 300)",
+         [](Options& o, const std::string& v) {
+             if (v.empty()) {
+                 o.benchRenderFrames = kDefaultBenchFrames;
+                 return true;
+             }
+             return parseUnsigned(v, o.benchRenderFrames) && o.benchRenderFrames > 0;
+         },
+         true},
         {"--help", nullptr, "print this help and exit",
          [](Options& o, const std::string&) { return o.help = true; }},
     };
@@ -130,7 +166,10 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             return r;
         }
         std::string value;
-        if (def->value) {
+        if (def->valueOptional) {
+            // Taken when the next word is not an option.
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) value = args[++i];
+        } else if (def->value) {
             if (i + 1 >= args.size()) {
                 r.error = std::string("option ") + def->name + " needs a value " + def->value;
                 return r;
@@ -142,6 +181,20 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
                       ": " + def->help;
             return r;
         }
+    }
+    const Options& o = r.options;
+    if (o.atGiven && o.screenshotFile.empty()) {
+        r.error = "--at needs --screenshot FILE";
+    } else if (!o.screenshotFile.empty() && !o.atGiven) {
+        r.error = "--screenshot needs --at S (the simulated second to save)";
+    } else if (!o.screenshotFile.empty() && o.headless) {
+        r.error = "--screenshot draws in a window and cannot go with --headless";
+    } else if (o.benchRenderFrames > 0 && o.headless) {
+        r.error = "--bench-render draws in a window and cannot go with --headless";
+    } else if (o.benchRenderFrames > 0 && !o.screenshotFile.empty()) {
+        r.error = "--bench-render and --screenshot cannot go together";
+    } else if (o.benchRenderFrames > 0 && (o.frames > 0 || o.seconds > 0)) {
+        r.error = "--bench-render runs its own number of frames; leave out --frames and --seconds";
     }
     return r;
 }

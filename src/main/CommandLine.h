@@ -26,6 +26,12 @@ struct Options {
     int car = 0;
     bool carGiven = false;
     float gatesEvery = 0;  // > 0: a checkpoint gate every so many units
+    // In a window on a simulated clock: save the frame at simulated second `at` and exit.
+    std::string screenshotFile;
+    double at = 0;
+    bool atGiven = false;
+    // In a window on a simulated clock, racing: time this many frames after a warm-up.
+    uint64_t benchRenderFrames = 0;  // 0: no benchmark
 };
 
 struct ParseResult {
@@ -34,6 +40,8 @@ struct ParseResult {
     std::optional<std::string> error;
 };
 
+// Also refuses options that cannot go together (--at without --screenshot, a screenshot or a
+// benchmark without a window).
 ParseResult parseCommandLine(const std::vector<std::string>& args);
 std::string usage();
 

@@ -8,6 +8,7 @@
 #include "engine/app/Log.h"
 #include "engine/events/Events.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "game/core/GameCore.h"
@@ -71,9 +72,8 @@ void RaceDirector::OnLevelLoaded() {
     gp->StartReadyGoSequence();
     startRoutine(countdown());
     nextGateZ_ = gatesEvery;
-    // Without a window nobody is at the wheel: the driving script takes it once the countdown
-    // is over.
-    if (engine().headless()) {
+    // Without a player the driving script takes the wheel once the countdown is over.
+    if (scriptedDriving || engine().headless()) {
         auto* driver = gameObject().getComponent<engine::ScriptedInputPlayer>();
         if (!driver) driver = &gameObject().addComponent<engine::ScriptedInputPlayer>();
         content::DrivingScriptOptions options;
@@ -137,6 +137,16 @@ float RaceDirector::distance() const {
 void RaceDirector::update() {
     game::GamePlay* gp = game::GamePlay::Existing();
     if (!started || !gp) return;
+    // The sky the run starts under is the reference; each change after it is an ambience.
+    const std::string& sky = engine().render().currentSkyMaterial();
+    if (!skySeen_) {
+        skySeen_ = true;
+        lastSky_ = sky;
+    } else if (sky != lastSky_) {
+        lastSky_ = sky;
+        ++skyChanges;
+        skyChangeTimes.push_back(engine().time().realtimeSinceStartup());
+    }
     engine::GameObject* player = gp->PlayerObject();
     auto* dynamics = player ? player->getComponent<game::PlayerDynamics>() : nullptr;
     if (dynamics) {

@@ -19,6 +19,9 @@ class RaceDirector : public engine::Component, public game::RaceBoosters, public
     int world = 0;
     int car = 0;
     float gatesEvery = 0;  // 0: no gates
+    // The driving script holds the wheel (always when headless; in a window for screenshots
+    // and benchmarks, where nobody plays).
+    bool scriptedDriving = false;
 
     // The report.
     bool started = false;
@@ -26,6 +29,10 @@ class RaceDirector : public engine::Component, public game::RaceBoosters, public
     std::vector<float> timeAdded;
     float topSpeedKmh = 0;
     int laneChanges = 0;  // lane targets the car took, one per lane
+    // Times the current sky material changed after the run started, and when (seconds of the
+    // engine's clock).
+    int skyChanges = 0;
+    std::vector<double> skyChangeTimes;
     std::string result = "running";
     float distance() const;
 
@@ -52,6 +59,8 @@ class RaceDirector : public engine::Component, public game::RaceBoosters, public
     float nextGateZ_ = 0;
     int lastCounter_ = 0;
     int lastLane_ = -1;
+    bool skySeen_ = false;
+    std::string lastSky_;
 };
 
 }  // namespace rushline

@@ -2,7 +2,9 @@
 // window or sound on a simulated clock.
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include "engine/app/HeadlessDriver.h"
 #include "engine/app/Log.h"
 #include "engine/app/WindowedDriver.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/routines/Routine.h"
 #include "engine/routines/RoutineRunner.h"
 #include "game/core/GamePlay.h"
@@ -77,7 +80,7 @@ engine::Routine startTrackTest(engine::Engine& engine, const rushline::Options& 
 
 // The run of --race starts once the main scene has loaded.
 engine::Routine startRace(engine::Engine& engine, const rushline::Options& opt, int scene,
-                          engine::Ref<rushline::RaceDirector>& out) {
+                          bool scripted, engine::Ref<rushline::RaceDirector>& out) {
     co_await engine::WaitUntil{
         [&engine, scene] { return engine.scenes().activeScene().buildIndex() == scene; }};
     engine::GameObject* root = engine.find("LevelRoot");
@@ -86,7 +89,29 @@ engine::Routine startRace(engine::Engine& engine, const rushline::Options& opt, 
     director.world = opt.world;
     director.car = opt.car;
     director.gatesEvery = opt.gatesEvery;
+    director.scriptedDriving = scripted;
     out = &director;
+}
+
+// The benchmark's summary line: frame times and what the frames cost.
+void printRenderBench(const engine::WindowRunReport& r) {
+    std::vector<double> ms;
+    std::vector<uint32_t> calls, triangles;
+    for (size_t i = 0; i < r.frameSeconds.size(); ++i) {
+        ms.push_back(r.frameSeconds[i] * 1000.0);
+        calls.push_back(r.frameStats[i].drawCalls);
+        triangles.push_back(r.frameStats[i].triangles);
+    }
+    auto at = [](auto& v, double q) {
+        std::sort(v.begin(), v.end());
+        const size_t rank = static_cast<size_t>(std::ceil(q * static_cast<double>(v.size())));
+        return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
+    };
+    const double median = at(ms, 0.5), p95 = at(ms, 0.95);
+    std::printf(
+        "bench-render: %dx%d frames %zu median %.1f ms p95 %.1f ms draw calls %u triangles %u\n",
+        r.drawableWidth, r.drawableHeight, ms.size(), median, p95, at(calls, 0.5),
+        at(triangles, 0.5));
 }
 
 bool writeReport(const std::string& file, const nlohmann::json& report) {
@@ -140,8 +165,13 @@ int main(int argc, char** argv) {
     engine::Ref<rushline::TrackTestDirector> trackTest;
     if (opt.trackTestSpeed > 0)
         engine.routines().start(startTrackTest(engine, opt, scenes.main, trackTest));
+    // Screenshots and benchmarks draw in a window on a simulated clock, with nobody playing.
+    const bool simulatedWindow = !opt.screenshotFile.empty() || opt.benchRenderFrames > 0;
     engine::Ref<rushline::RaceDirector> race;
-    if (opt.race) engine.routines().start(startRace(engine, opt, scenes.main, race));
+    if (opt.race || opt.benchRenderFrames > 0) {
+        engine.routines().start(
+            startRace(engine, opt, scenes.main, opt.headless || simulatedWindow, race));
+    }
 
     uint64_t frames = 0;
     double simulated = 0;
@@ -150,7 +180,12 @@ int main(int argc, char** argv) {
         frames = driver.run(opt.frames, opt.seconds);
         simulated = driver.simulatedSeconds();
     } else {
-        engine::WindowedDriver driver(engine, engine::WindowOptions{});
+        engine::WindowOptions window;
+        if (simulatedWindow) window.simulatedFrameSeconds = 1.0 / 60.0;
+        window.screenshotFile = opt.screenshotFile;
+        window.screenshotAt = opt.at;
+        window.benchFrames = static_cast<int>(opt.benchRenderFrames);
+        engine::WindowedDriver driver(engine, window);
         std::string error;
         if (!driver.open(error)) {
             std::cerr << "rushline: cannot open the game window: " << error
@@ -159,6 +194,25 @@ int main(int argc, char** argv) {
         }
         frames = driver.run(opt.frames, opt.seconds);
         simulated = engine.time().realtimeSinceStartup();
+        const engine::WindowRunReport& run = driver.report();
+        if (!opt.screenshotFile.empty() && !run.screenshotTaken) {
+            if (!run.screenshotError.empty()) {
+                std::cerr << "rushline: cannot save the screenshot: " << run.screenshotError
+                          << "\n";
+            } else {
+                std::cerr << "rushline: the run ended at " << simulated
+                          << " s, before the screenshot at " << opt.at << " s\n";
+            }
+            return 1;
+        }
+        if (opt.benchRenderFrames > 0) {
+            if (run.frameSeconds.size() < opt.benchRenderFrames) {
+                std::cerr << "rushline: the benchmark stopped after " << run.frameSeconds.size()
+                          << " of " << opt.benchRenderFrames << " frames\n";
+                return 1;
+            }
+            printRenderBench(run);
+        }
     }
     engine.notifyApplicationQuit();
     const double wall =
@@ -179,6 +233,9 @@ int main(int argc, char** argv) {
             report["health"] = gp ? gp->CarHealth() : 0;
             report["distance"] = r->distance();
             report["result"] = r->result;
+            report["sky"] = engine.render().currentSkyMaterial();
+            report["sky_changes"] = r->skyChanges;
+            report["sky_change_times"] = r->skyChangeTimes;
         }
         if (rushline::TrackTestDirector* t = trackTest.get()) {
             report["distance"] = t->distance();

@@ -8,6 +8,7 @@
 #include <X11/keysym.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,9 +20,10 @@
 
 namespace {
 
-// The game's clear colour, 0.15 / 0.18 / 0.25, as 8-bit channels.
-constexpr int kClear[3] = {38, 46, 64};
-constexpr int kTolerance = 3;
+// The console is ImGui's dark window (0.06 grey at 94% over the scene): a neutral dark grey
+// whatever the scene behind it shows.
+constexpr int kConsoleMax = 40;
+constexpr int kConsoleSpread = 10;
 
 struct Rgb {
     int r, g, b;
@@ -42,9 +44,14 @@ Display* display = nullptr;
 std::string shotDir;
 int failures = 0;
 
-bool isClear(const Rgb& p) {
-    return std::abs(p.r - kClear[0]) <= kTolerance && std::abs(p.g - kClear[1]) <= kTolerance &&
-           std::abs(p.b - kClear[2]) <= kTolerance;
+bool isConsoleBackground(const Rgb& p) {
+    const int hi = std::max({p.r, p.g, p.b}), lo = std::min({p.r, p.g, p.b});
+    return hi <= kConsoleMax && hi - lo <= kConsoleSpread;
+}
+
+// What a window shows before anything was drawn into it.
+bool isBlack(const Rgb& p) {
+    return p.r <= 2 && p.g <= 2 && p.b <= 2;
 }
 
 int channel(unsigned long pixel, unsigned long mask) {
@@ -92,7 +99,8 @@ void save(const Shot& shot, const char* name) {
 
 struct BoxStats {
     size_t total = 0;
-    size_t clear = 0;
+    size_t console = 0;  // console background
+    size_t black = 0;
     size_t bright = 0;  // text and check marks
 };
 
@@ -102,16 +110,24 @@ BoxStats stats(const Shot& shot, Box b) {
         for (int x = b.x0; x < b.x1 && x < shot.width; ++x) {
             const Rgb& p = shot.at(x, y);
             ++s.total;
-            s.clear += isClear(p) ? 1 : 0;
+            s.console += isConsoleBackground(p) ? 1 : 0;
+            s.black += isBlack(p) ? 1 : 0;
             s.bright += (p.r + p.g + p.b) > 3 * 170 ? 1 : 0;
         }
     }
     return s;
 }
 
-bool allClear(const Shot& shot, Box b) {
+// Drawn by the game: nothing of the box is left black.
+bool painted(const Shot& shot, Box b) {
     BoxStats s = stats(shot, b);
-    return s.total > 0 && s.clear == s.total;
+    return s.total > 0 && s.black == 0;
+}
+
+// The scene shows through: hardly any of the box looks like the console.
+bool noConsole(const Shot& shot, Box b) {
+    BoxStats s = stats(shot, b);
+    return s.total > 0 && s.console < s.total / 5;
 }
 
 // Polls until the shot passes, or gives up after the timeout keeping the last shot.
@@ -127,9 +143,10 @@ bool waitFor(Window w, double seconds, Shot& shot, const std::function<bool(cons
 void fail(const char* what, const Shot& shot, Box b) {
     BoxStats s = stats(shot, b);
     std::fprintf(stderr,
-                 "window_probe: FAIL %s (window %dx%d; box %d,%d-%d,%d: %zu px, %zu clear, %zu "
-                 "bright)\n",
-                 what, shot.width, shot.height, b.x0, b.y0, b.x1, b.y1, s.total, s.clear, s.bright);
+                 "window_probe: FAIL %s (window %dx%d; box %d,%d-%d,%d: %zu px, %zu console, %zu "
+                 "black, %zu bright)\n",
+                 what, shot.width, shot.height, b.x0, b.y0, b.x1, b.y1, s.total, s.console, s.black,
+                 s.bright);
     ++failures;
 }
 
@@ -218,22 +235,22 @@ int main(int argc, char** argv) {
     }
 
     Shot shot;
-    // Every corner and the middle show the clear colour once the game draws.
+    // Every corner and the middle are painted once the game draws.
     auto drawn = [](const Shot& s) {
         if (s.width < 64 || s.height < 64) return false;
         const int w = s.width, h = s.height;
-        return allClear(s, {w - 16, h - 16, w, h}) && allClear(s, {0, h - 16, 16, h}) &&
-               allClear(s, {w - 16, 0, w, 16}) &&
-               allClear(s, {w / 2 - 8, h / 2 - 8, w / 2 + 8, h / 2 + 8});
+        return painted(s, {w - 16, h - 16, w, h}) && painted(s, {0, h - 16, 16, h}) &&
+               painted(s, {w - 16, 0, w, 16}) && painted(s, {0, 0, 16, 16}) &&
+               painted(s, {w / 2 - 8, h / 2 - 8, w / 2 + 8, h / 2 + 8});
     };
     if (!waitFor(win, 20, shot, drawn)) {
         save(shot, "1-first-frame");
-        fail("the window never showed the clear colour", shot, {0, 0, shot.width, shot.height});
+        fail("the window was never drawn", shot, {0, 0, shot.width, shot.height});
         return 1;
     }
     save(shot, "1-first-frame");
     std::printf("window_probe: window %dx%d drawn\n", shot.width, shot.height);
-    if (!allClear(shot, consoleBox(shot.width, shot.height))) {
+    if (!noConsole(shot, consoleBox(shot.width, shot.height))) {
         fail("the console shows before its key was pressed", shot,
              consoleBox(shot.width, shot.height));
     }
@@ -258,8 +275,8 @@ int main(int argc, char** argv) {
     pressKey(win, XK_grave);
     auto shown = [&](const Shot& s) {
         BoxStats c = stats(s, console);
-        // A drawn console covers its box (its background is not the clear colour) and has text.
-        return c.total > 0 && c.clear < c.total / 50 && c.bright > 200;
+        // A drawn console covers most of its box (title bar and text aside) and has text.
+        return c.total > 0 && c.console > c.total * 6 / 10 && c.bright > 200;
     };
     const bool consoleShown = waitFor(win, 10, shot, shown);
     save(shot, "3-console");
@@ -267,14 +284,15 @@ int main(int argc, char** argv) {
         fail("the console key did not bring up the console", shot, console);
     } else {
         std::printf("window_probe: console drawn\n");
-        if (!allClear(shot, beside))
+        if (!noConsole(shot, beside))
             fail("the console is wider than 60% of the window", shot, beside);
-        if (!allClear(shot, below))
+        if (!noConsole(shot, below))
             fail("the console is taller than 40% of the window", shot, below);
     }
 
     pressKey(win, XK_grave);
-    const bool hidden = waitFor(win, 10, shot, [&](const Shot& s) { return allClear(s, console); });
+    const bool hidden =
+        waitFor(win, 10, shot, [&](const Shot& s) { return noConsole(s, console); });
     save(shot, "4-console-hidden");
     if (!hidden) fail("the console key did not hide the console again", shot, console);
 

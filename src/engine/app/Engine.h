@@ -55,6 +55,7 @@ class Engine {
     PhysicsWorld& physics() { return *physics_; }
     Input& input() { return *input_; }
     RenderWorld& render() { return *renderWorld_; }
+    const RenderWorld& render() const { return *renderWorld_; }
 
     // Objects. Without a parent a new object goes to the root of the active scene.
     GameObject& createObject(std::string name, GameObject* parent = nullptr);

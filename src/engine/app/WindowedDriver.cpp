@@ -15,6 +15,10 @@
 #include "engine/app/Log.h"
 #include "engine/app/LogConsole.h"
 #include "engine/input/Input.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/render/gl/ForwardRenderer.h"
+#include "engine/render/gl/FrameCapture.h"
 #include "engine/time/Clock.h"
 
 namespace engine {
@@ -208,6 +212,16 @@ struct WindowedDriver::Impl {
     Engine& engine;
     WindowOptions options;
     LogConsole console;
+    gl::ForwardRenderer scene;
+    bool sceneReady = false;
+    WindowRunReport report;
+    std::shared_ptr<SimulatedClock> simulated;  // null: the real clock
+    bool timing = false;                        // the benchmark is measuring this frame
+    bool screenshotPending = false;
+    std::vector<uint8_t> pixels;
+    // Drawable pixels per window point, x and y: positions reach the game in the pixels the
+    // screen size is given in (they differ on high-density displays).
+    float pixelsPerPoint[2] = {1, 1};
 
     uint32_t sdlSystems = 0;
     SDL_Window* window = nullptr;
@@ -252,11 +266,17 @@ struct WindowedDriver::Impl {
     void setPaused();
     void applySleepTimeout();
     void render();
+    void updateScreenSize();
+    void takeScreenshot(int width, int height);
     void pace();
     void waitUntil(uint64_t ticks);
 };
 
 void WindowedDriver::Impl::shutdown() {
+    if (sceneReady) {
+        scene.shutdown();
+        sceneReady = false;
+    }
     if (opened) {
         engine.setRenderer(nullptr);
         engine.application().setUrlOpener(nullptr);
@@ -347,15 +367,16 @@ void WindowedDriver::Impl::feedInput(const SDL_Event& e) {
         }
         case SDL_MOUSEMOTION:
             if (e.motion.windowID == windowId) {
-                input.setMousePosition(static_cast<float>(e.motion.x),
-                                       static_cast<float>(e.motion.y));
+                input.setMousePosition(static_cast<float>(e.motion.x) * pixelsPerPoint[0],
+                                       static_cast<float>(e.motion.y) * pixelsPerPoint[1]);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             if (down && io.WantCaptureMouse) break;
-            input.setMousePosition(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            input.setMousePosition(static_cast<float>(e.button.x) * pixelsPerPoint[0],
+                                   static_cast<float>(e.button.y) * pixelsPerPoint[1]);
             input.setMouseButton(mouseButtonFor(e.button.button), down);
             break;
         }
@@ -369,11 +390,9 @@ void WindowedDriver::Impl::feedInput(const SDL_Event& e) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             // Finger positions come normalised to the window.
-            int w = 0;
-            int h = 0;
-            SDL_GetWindowSize(window, &w, &h);
-            const float x = e.tfinger.x * static_cast<float>(w);
-            const float y = e.tfinger.y * static_cast<float>(h);
+            const RenderWorld& screen = engine.render();
+            const float x = e.tfinger.x * static_cast<float>(screen.screenWidth);
+            const float y = e.tfinger.y * static_cast<float>(screen.screenHeight);
             const auto id = static_cast<int64_t>(e.tfinger.fingerId);
             if (e.type == SDL_FINGERDOWN) {
                 if (!io.WantCaptureMouse) input.beginTouch(id, x, y);
@@ -473,6 +492,9 @@ void WindowedDriver::Impl::handleEvent(const SDL_Event& e) {
                     minimised = false;
                     setPaused();
                     break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    updateScreenSize();
+                    break;
                 case SDL_WINDOWEVENT_CLOSE:
                     quit = true;
                     break;
@@ -497,16 +519,55 @@ void WindowedDriver::Impl::applySleepTimeout() {
     sleepApplied = true;
 }
 
-void WindowedDriver::Impl::render() {
-    // A minimised window has no drawable; ImGui's frame is skipped with it.
-    if (minimised) return;
+void WindowedDriver::Impl::updateScreenSize() {
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(window, &width, &height);
+    if (width <= 0 || height <= 0) return;
+    int pointsWide = 0;
+    int pointsHigh = 0;
+    SDL_GetWindowSize(window, &pointsWide, &pointsHigh);
+    if (pointsWide > 0 && pointsHigh > 0) {
+        pixelsPerPoint[0] = static_cast<float>(width) / static_cast<float>(pointsWide);
+        pixelsPerPoint[1] = static_cast<float>(height) / static_cast<float>(pointsHigh);
+    }
+    // The projection takes its aspect from here, so a resized window keeps its proportions.
+    RenderWorld& world = engine.render();
+    world.screenWidth = width;
+    world.screenHeight = height;
+    report.drawableWidth = width;
+    report.drawableHeight = height;
+}
+
+void WindowedDriver::Impl::takeScreenshot(int width, int height) {
+    screenshotPending = false;
+    gl::readBackBuffer(width, height, pixels);
+    std::string error;
+    if (writePng(options.screenshotFile, width, height, pixels, error)) {
+        report.screenshotTaken = true;
+        const RenderStats& drawn = engine.render().lastFrame;
+        Log::info("Screenshot ", width, "x", height, " at ", simulated ? simulated->now() : 0.0,
+                  " s saved to ", options.screenshotFile, " (", drawn.drawCalls, " draw calls, ",
+                  drawn.triangles, " triangles)");
+    } else {
+        report.screenshotError = error;
+    }
+    quit = true;
+}
+
+void WindowedDriver::Impl::render() {
+    // A minimised window has no drawable; ImGui's frame is skipped with it.
+    if (minimised) return;
+    updateScreenSize();
+    RenderWorld& world = engine.render();
+    const int width = world.screenWidth;
+    const int height = world.screenHeight;
     glViewport(0, 0, width, height);
     glClearColor(kClearColour[0], kClearColour[1], kClearColour[2], kClearColour[3]);
     glDepthMask(GL_TRUE);
+    glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (sceneReady) scene.render(world, width, height);
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -514,7 +575,12 @@ void WindowedDriver::Impl::render() {
     console.draw();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    // Tiny tolerance: the clock adds up sixtieths, which never land exactly on a decimal.
+    if (screenshotPending && simulated && simulated->now() >= options.screenshotAt - 1e-6) {
+        takeScreenshot(width, height);
+    }
     SDL_GL_SwapWindow(window);
+    if (timing) glFinish();
 }
 
 void WindowedDriver::Impl::waitUntil(uint64_t ticks) {
@@ -566,6 +632,10 @@ WindowedDriver::~WindowedDriver() {
 
 bool WindowedDriver::consoleVisible() const {
     return impl_->console.visible();
+}
+
+const WindowRunReport& WindowedDriver::report() const {
+    return impl_->report;
 }
 
 bool WindowedDriver::open(std::string& error) {
@@ -631,9 +701,11 @@ bool WindowedDriver::open(std::string& error) {
     if (SDL_GL_MakeCurrent(d.window, d.gl) != 0) return fail("cannot use the OpenGL context");
 
     d.vsync = false;
-    if (SDL_GL_SetSwapInterval(d.options.vsync ? 1 : 0) == 0) {
-        d.vsync = d.options.vsync;
-    } else if (d.options.vsync) {
+    // On the simulated clock nothing waits for the display.
+    const bool wantVsync = d.options.vsync && d.options.simulatedFrameSeconds <= 0;
+    if (SDL_GL_SetSwapInterval(wantVsync ? 1 : 0) == 0) {
+        d.vsync = wantVsync;
+    } else if (wantVsync) {
         Log::warning("No vsync: ", SDL_GetError());
     }
     SDL_DisplayMode mode;
@@ -667,8 +739,23 @@ bool WindowedDriver::open(std::string& error) {
     }
     d.imguiGl = true;
 
+    std::string sceneError;
+    d.sceneReady = d.scene.init(sceneError);
+    if (!d.sceneReady) Log::error("The 3D scene cannot be drawn: ", sceneError);
+
     d.tickSeconds = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
-    d.engine.time().setClock(std::make_shared<SteadyClock>());
+    if (d.options.simulatedFrameSeconds > 0) {
+        d.simulated = std::make_shared<SimulatedClock>();
+        d.engine.time().setClock(d.simulated);
+    } else {
+        d.engine.time().setClock(std::make_shared<SteadyClock>());
+    }
+    d.screenshotPending = !d.options.screenshotFile.empty();
+    if (d.options.benchFrames > 0) {
+        d.report.frameSeconds.reserve(static_cast<size_t>(d.options.benchFrames));
+        d.report.frameStats.reserve(static_cast<size_t>(d.options.benchFrames));
+    }
+    d.updateScreenSize();
     Impl* impl = impl_.get();
     d.engine.setRenderer([impl] { impl->render(); });
     d.engine.application().setUrlOpener([](const std::string& url) {
@@ -701,7 +788,13 @@ uint64_t WindowedDriver::run(uint64_t maxFrames, double maxSeconds) {
         }
         if (d.quit || app.quitRequested()) break;
         if (maxFrames > 0 && frames >= maxFrames) break;
-        if (maxSeconds > 0 &&
+        // On the simulated clock the limit is simulated seconds, as headless; half a frame of
+        // slack keeps rounding from adding a frame.
+        if (maxSeconds > 0 && d.simulated &&
+            d.simulated->now() + d.options.simulatedFrameSeconds * 0.5 > maxSeconds) {
+            break;
+        }
+        if (maxSeconds > 0 && !d.simulated &&
             static_cast<double>(SDL_GetPerformanceCounter() - start) * d.tickSeconds >=
                 maxSeconds) {
             break;
@@ -714,9 +807,24 @@ uint64_t WindowedDriver::run(uint64_t maxFrames, double maxSeconds) {
             SDL_WaitEventTimeout(nullptr, kSuspendedWaitMs);
             continue;
         }
+        if (!d.simulated) {
+            d.engine.frame();
+            ++frames;
+            d.pace();
+            continue;
+        }
+        d.simulated->advance(d.options.simulatedFrameSeconds);
+        d.timing =
+            d.options.benchFrames > 0 && d.simulated->now() >= d.options.benchWarmupSeconds - 1e-6;
+        const uint64_t begin = d.timing ? SDL_GetPerformanceCounter() : 0;
         d.engine.frame();
         ++frames;
-        d.pace();
+        if (d.timing) {
+            d.report.frameSeconds.push_back(
+                static_cast<double>(SDL_GetPerformanceCounter() - begin) * d.tickSeconds);
+            d.report.frameStats.push_back(d.engine.render().lastFrame);
+            if (d.report.frameSeconds.size() >= static_cast<size_t>(d.options.benchFrames)) break;
+        }
     }
     return frames;
 }

@@ -10,9 +10,11 @@ void Mesh::clear() {
     colors.clear();
     triangles.clear();
     bounds_ = Tessel::BoundsG();
+    markChanged();
 }
 
 void Mesh::recalculateNormals() {
+    markChanged();
     normals.assign(vertices.size(), Vector3G::zero);
     for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
         const uint32_t a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];
@@ -29,6 +31,7 @@ void Mesh::recalculateNormals() {
 }
 
 void Mesh::recalculateBounds() {
+    markChanged();
     if (vertices.empty()) {
         bounds_ = Tessel::BoundsG();
         return;

@@ -26,6 +26,10 @@ class Mesh {
     std::vector<uint32_t> triangles;  // three indices per triangle
 
     const Tessel::BoundsG& bounds() const { return bounds_; }
+    // Counts edits, so the renderer knows to upload the mesh again. Clearing and recalculating
+    // normals or bounds count; code that edits the lists in place otherwise calls markChanged().
+    uint32_t revision() const { return revision_; }
+    void markChanged() { ++revision_; }
     void clear();
     // Smooth normals from the triangles (area-weighted); vertices in no triangle get up.
     void recalculateNormals();
@@ -34,6 +38,7 @@ class Mesh {
 
   private:
     Tessel::BoundsG bounds_;
+    uint32_t revision_ = 0;
 };
 
 }  // namespace engine

@@ -8,8 +8,13 @@ namespace engine {
 using Tessel::Vector3G;
 
 const Mesh* MeshRenderer::mesh() const {
+    return sharedMesh().get();
+}
+
+const std::shared_ptr<Mesh>& MeshRenderer::sharedMesh() const {
+    static const std::shared_ptr<Mesh> kNoMesh;
     const MeshFilter* f = gameObject().getComponent<MeshFilter>();
-    return f && f->mesh ? f->mesh.get() : nullptr;
+    return f ? f->mesh : kNoMesh;
 }
 
 Tessel::BoundsG MeshRenderer::worldBounds() const {

@@ -1,6 +1,8 @@
 // Draws the mesh of the MeshFilter on its object with the object's placement.
 #pragma once
 
+#include <memory>
+
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 
@@ -19,6 +21,9 @@ class MeshRenderer : public Renderer {
     // The mesh's box taken through the object's placement; a point box without a mesh.
     Tessel::BoundsG worldBounds() const override;
     const Mesh* mesh() const;
+    // The MeshFilter's shared mesh (empty without one), so the renderer can tell a mesh that
+    // was freed or replaced from the one it uploaded.
+    const std::shared_ptr<Mesh>& sharedMesh() const;
 };
 
 }  // namespace engine

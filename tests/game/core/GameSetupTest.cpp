@@ -46,9 +46,10 @@ std::vector<std::string> straightBlocks(const std::string& theme) {
     return names;
 }
 
-// The block templates the content library builds for every theme.
+// The block templates and the sky materials the content library builds for every theme.
 void addTrackBlocks(FakeCatalogue& c) {
     for (const std::string& theme : kThemes) {
+        c.materials.insert("Sky_" + theme);
         std::vector<std::string> names = straightBlocks(theme);
         names.push_back("Block_" + theme + "_Start");
         names.push_back("Block_" + theme + "_End");
@@ -203,7 +204,7 @@ TEST_F(GameSetupShippedContent, WorldsCoverTheLaneCountsAndTrafficRulesAndUnlock
         EXPECT_EQ(w.trafficPrefabs.quantity, 3);
         EXPECT_GT(w.missionCount, 0);
         EXPECT_EQ(w.worldIcon, "");
-        EXPECT_EQ(w.skyboxMat, "");
+        EXPECT_EQ(w.skyboxMat.rfind("Sky_", 0), 0u) << w.skyboxMat;
         EXPECT_EQ(w.inGameMusic, "");
         if (i > 0) {
             EXPECT_GT(w.xpNeededToUnlock, setup.worldInfo[i - 1].xpNeededToUnlock);

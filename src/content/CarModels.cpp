@@ -1,0 +1,756 @@
+#include "content/CarModels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "content/Meshes.h"
+#include "content/Templates.h"
+#include "engine/app/Engine.h"
+#include "engine/render/Animation.h"
+#include "engine/render/Billboard.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/GameObject.h"
+#include "math/QuaternionG.h"
+
+namespace content {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Mesh;
+using Tessel::QuaternionG;
+using Tessel::Vector3G;
+
+namespace {
+
+enum CarExtra : unsigned {
+    kCarRoofSpoiler = 1u << 0,
+    kCarLipSpoiler = 1u << 1,
+    kCarWing = 1u << 2,
+    kCarScoop = 1u << 3,
+    kCarTopStripes = 1u << 4,
+    kCarSideStripe = 1u << 5,
+    kCarBed = 1u << 6,
+    kCarRoofRails = 1u << 7,
+    kCarSplitter = 1u << 8,
+};
+
+// One car's shape: a body and a cabin drawn as side profiles (z forward, y up) extruded across
+// the car, wheels, lamp heights and the extras that set its silhouette apart.
+struct CarDesign {
+    const char* kind;
+    Color paint;
+    Color accent;
+    float halfLength;
+    float bodyHalfWidth, bodyTopHalfWidth;
+    std::vector<ProfilePoint> body;
+    float cabinHalfWidth, cabinTopHalfWidth;
+    std::vector<ProfilePoint> cabin;
+    float wheelRadius, wheelWidth, frontAxle, rearAxle;
+    unsigned extras;
+};
+
+const Color kCarGlass{0.09f, 0.12f, 0.17f};
+const Color kCarBumper{0.84f, 0.85f, 0.88f};
+const Color kCarHeadlamp{1.0f, 0.96f, 0.8f};
+const Color kCarTaillamp{0.9f, 0.06f, 0.05f};
+const Color kCarDark{0.07f, 0.07f, 0.08f};
+const Color kCarTire{0.09f, 0.09f, 0.1f};
+const Color kCarHubA{0.8f, 0.81f, 0.84f};
+const Color kCarHubB{0.42f, 0.43f, 0.46f};
+const Color kCarWhite{0.96f, 0.96f, 0.96f};
+
+// Paints keep the colours each car had; the sports car's graphite became pink, which reads on
+// a dark road at phone size.
+const std::vector<CarDesign>& carDesigns() {
+    static const std::vector<CarDesign> designs = {
+        {"hatchback",
+         {0.85f, 0.2f, 0.2f},
+         kCarWhite,
+         2.05f,
+         0.95f,
+         0.9f,
+         {{-2.05f, 0.3f},
+          {2.05f, 0.3f},
+          {2.05f, 0.62f},
+          {1.95f, 0.74f},
+          {0.95f, 0.86f},
+          {-2.0f, 0.9f},
+          {-2.05f, 0.84f}},
+         0.84f,
+         0.68f,
+         {{0.95f, 0.84f}, {0.2f, 1.33f}, {-1.4f, 1.33f}, {-1.98f, 0.88f}},
+         0.32f,
+         0.26f,
+         1.3f,
+         -1.3f,
+         kCarRoofSpoiler},
+        {"sedan",
+         {0.95f, 0.7f, 0.1f},
+         kCarWhite,
+         2.2f,
+         0.95f,
+         0.9f,
+         {{-2.2f, 0.3f},
+          {2.2f, 0.3f},
+          {2.2f, 0.6f},
+          {2.1f, 0.72f},
+          {0.95f, 0.84f},
+          {-1.55f, 0.88f},
+          {-2.15f, 0.84f},
+          {-2.2f, 0.74f}},
+         0.86f,
+         0.7f,
+         {{0.95f, 0.82f}, {0.2f, 1.34f}, {-0.95f, 1.34f}, {-1.55f, 0.86f}},
+         0.33f,
+         0.26f,
+         1.35f,
+         -1.4f,
+         0},
+        {"coupe",
+         {0.2f, 0.5f, 0.9f},
+         kCarWhite,
+         2.2f,
+         0.95f,
+         0.88f,
+         {{-2.2f, 0.28f},
+          {2.2f, 0.28f},
+          {2.2f, 0.55f},
+          {2.08f, 0.66f},
+          {0.75f, 0.8f},
+          {-1.8f, 0.84f},
+          {-2.2f, 0.76f}},
+         0.85f,
+         0.66f,
+         {{0.75f, 0.78f}, {-0.1f, 1.22f}, {-0.75f, 1.22f}, {-1.85f, 0.82f}},
+         0.33f,
+         0.28f,
+         1.35f,
+         -1.35f,
+         kCarSideStripe},
+        {"muscle",
+         {0.3f, 0.75f, 0.35f},
+         kCarWhite,
+         2.2f,
+         0.97f,
+         0.93f,
+         {{-2.2f, 0.32f},
+          {2.2f, 0.32f},
+          {2.2f, 0.72f},
+          {2.15f, 0.8f},
+          {0.55f, 0.88f},
+          {-1.4f, 0.9f},
+          {-2.2f, 0.86f}},
+         0.88f,
+         0.7f,
+         {{0.55f, 0.86f}, {-0.15f, 1.3f}, {-0.85f, 1.3f}, {-1.45f, 0.88f}},
+         0.35f,
+         0.3f,
+         1.4f,
+         -1.35f,
+         kCarScoop | kCarTopStripes},
+        {"pickup",
+         {0.9f, 0.45f, 0.1f},
+         kCarDark,
+         2.2f,
+         0.97f,
+         0.95f,
+         {{-2.2f, 0.4f}, {2.2f, 0.4f}, {2.2f, 0.78f}, {2.1f, 0.9f}, {1.15f, 0.98f}, {-2.2f, 0.98f}},
+         0.88f,
+         0.78f,
+         {{1.15f, 0.96f}, {0.6f, 1.4f}, {-0.45f, 1.4f}, {-0.45f, 0.96f}},
+         0.4f,
+         0.3f,
+         1.4f,
+         -1.4f,
+         kCarBed},
+        {"van",
+         {0.6f, 0.3f, 0.85f},
+         kCarWhite,
+         2.2f,
+         0.95f,
+         0.93f,
+         {{-2.2f, 0.34f}, {2.2f, 0.34f}, {2.2f, 0.7f}, {2.0f, 0.88f}, {-2.2f, 0.9f}},
+         0.9f,
+         0.82f,
+         {{2.0f, 0.86f}, {1.3f, 1.33f}, {-2.15f, 1.33f}, {-2.18f, 0.88f}},
+         0.34f,
+         0.28f,
+         1.45f,
+         -1.5f,
+         kCarRoofRails | kCarSideStripe},
+        {"sports",
+         {0.95f, 0.25f, 0.55f},
+         kCarWhite,
+         2.2f,
+         0.96f,
+         0.88f,
+         {{-2.2f, 0.26f},
+          {2.2f, 0.26f},
+          {2.2f, 0.46f},
+          {2.0f, 0.56f},
+          {0.8f, 0.74f},
+          {-1.7f, 0.8f},
+          {-2.2f, 0.74f}},
+         0.84f,
+         0.62f,
+         {{0.8f, 0.72f}, {-0.15f, 1.14f}, {-0.85f, 1.14f}, {-1.75f, 0.78f}},
+         0.33f,
+         0.3f,
+         1.35f,
+         -1.35f,
+         kCarLipSpoiler | kCarSideStripe},
+        {"supercar",
+         {0.1f, 0.8f, 0.8f},
+         kCarDark,
+         2.2f,
+         0.97f,
+         0.86f,
+         {{-2.2f, 0.24f},
+          {2.2f, 0.24f},
+          {2.2f, 0.38f},
+          {0.6f, 0.7f},
+          {-1.9f, 0.8f},
+          {-2.2f, 0.76f}},
+         0.82f,
+         0.58f,
+         {{0.6f, 0.68f}, {-0.2f, 1.08f}, {-0.75f, 1.08f}, {-1.8f, 0.78f}},
+         0.34f,
+         0.32f,
+         1.35f,
+         -1.3f,
+         kCarWing},
+        {"hyper",
+         {0.95f, 0.95f, 0.95f},
+         {0.85f, 0.1f, 0.12f},
+         2.2f,
+         0.97f,
+         0.84f,
+         {{-2.2f, 0.2f}, {2.2f, 0.2f}, {2.2f, 0.32f}, {1.2f, 0.5f}, {-0.2f, 0.72f}, {-2.2f, 0.7f}},
+         0.72f,
+         0.46f,
+         {{0.9f, 0.52f}, {0.05f, 0.98f}, {-0.55f, 0.98f}, {-1.5f, 0.7f}},
+         0.35f,
+         0.34f,
+         1.4f,
+         -1.35f,
+         kCarWing | kCarTopStripes | kCarSplitter},
+    };
+    return designs;
+}
+
+const CarDesign& carDesign(int index) {
+    const auto& all = carDesigns();
+    return all[static_cast<size_t>(std::clamp(index, 0, static_cast<int>(all.size()) - 1))];
+}
+
+// A convex profile extruded with a half width that narrows linearly with height.
+struct CarLoftShape {
+    std::vector<ProfilePoint> profile;
+    float bottomHalfWidth, topHalfWidth;
+    float lo() const {
+        float v = profile[0].y;
+        for (const ProfilePoint& p : profile)
+            v = std::min(v, p.y);
+        return v;
+    }
+    float hi() const {
+        float v = profile[0].y;
+        for (const ProfilePoint& p : profile)
+            v = std::max(v, p.y);
+        return v;
+    }
+    float halfWidthAt(float y) const {
+        const float l = lo(), h = hi();
+        const float t = h > l ? std::clamp((y - l) / (h - l), 0.0f, 1.0f) : 0;
+        return bottomHalfWidth + (topHalfWidth - bottomHalfWidth) * t;
+    }
+    // Top of the profile at z (the highest crossing of its edges); lo() outside it.
+    float topAt(float z) const {
+        float best = lo();
+        for (size_t i = 0; i < profile.size(); ++i) {
+            const ProfilePoint& a = profile[i];
+            const ProfilePoint& b = profile[(i + 1) % profile.size()];
+            if (a.z == b.z) {
+                if (a.z == z) best = std::max({best, a.y, b.y});
+                continue;
+            }
+            if ((z - a.z) * (z - b.z) > 0) continue;
+            best = std::max(best, a.y + (b.y - a.y) * (z - a.z) / (b.z - a.z));
+        }
+        return best;
+    }
+    // z range of the profile at height y.
+    void spanAt(float y, float& zMin, float& zMax) const {
+        zMin = 1e9f;
+        zMax = -1e9f;
+        auto add = [&](float z) {
+            zMin = std::min(zMin, z);
+            zMax = std::max(zMax, z);
+        };
+        for (size_t i = 0; i < profile.size(); ++i) {
+            const ProfilePoint& a = profile[i];
+            const ProfilePoint& b = profile[(i + 1) % profile.size()];
+            if (a.y == b.y) {
+                if (a.y == y) {
+                    add(a.z);
+                    add(b.z);
+                }
+                continue;
+            }
+            if ((y - a.y) * (y - b.y) > 0) continue;
+            add(a.z + (b.z - a.z) * (y - a.y) / (b.y - a.y));
+        }
+    }
+};
+
+// Where the bumpers, lamps and exhausts of a car go. A nose too low for lamps on its front
+// face gets them on the bonnet's slope.
+struct CarLayout {
+    CarLoftShape body, cabin;
+    float halfLength;
+    float bumperBottom, frontBumperTop, rearBumperTop;
+    bool headOnSlope;
+    float headY, headZ, headHeight;
+    float tailY, tailHeight;
+    float lampX;
+    float exhaustY;
+
+    explicit CarLayout(const CarDesign& d)
+        : body{d.body, d.bodyHalfWidth, d.bodyTopHalfWidth},
+          cabin{d.cabin, d.cabinHalfWidth, d.cabinTopHalfWidth},
+          halfLength(d.halfLength) {
+        const float lo = body.lo();
+        const float frontTop = body.topAt(halfLength), rearTop = body.topAt(-halfLength);
+        bumperBottom = std::max(lo - 0.04f, 0.1f);
+        frontBumperTop = std::min(lo + 0.14f, frontTop - 0.02f);
+        rearBumperTop = std::min(lo + 0.14f, rearTop - 0.02f);
+        const float frontGap = frontTop - frontBumperTop;
+        headOnSlope = frontGap < 0.11f;
+        if (headOnSlope) {
+            headZ = halfLength - 0.3f;
+            headY = body.topAt(headZ);
+            headHeight = 0;
+        } else {
+            headZ = halfLength;
+            headY = (frontTop + frontBumperTop) * 0.5f;
+            headHeight = std::clamp(frontGap - 0.03f, 0.08f, 0.14f);
+        }
+        tailY = (rearTop + rearBumperTop) * 0.5f;
+        tailHeight = std::clamp(rearTop - rearBumperTop - 0.03f, 0.08f, 0.14f);
+        lampX = body.halfWidthAt(headY) - 0.3f;
+        exhaustY = lo + 0.02f;
+    }
+};
+
+// A thin band lying on the upward faces of a loft between x0 and x1 (racing stripes).
+void carStripeOnTop(Mesh& mesh, const CarLoftShape& shape, float x0, float x1, float minUp,
+                    const Color& color) {
+    const auto& p = shape.profile;
+    float cz = 0, cy = 0;
+    for (const ProfilePoint& q : p) {
+        cz += q.z;
+        cy += q.y;
+    }
+    cz /= static_cast<float>(p.size());
+    cy /= static_cast<float>(p.size());
+    for (size_t i = 0; i < p.size(); ++i) {
+        const ProfilePoint& a = p[i];
+        const ProfilePoint& b = p[(i + 1) % p.size()];
+        // The edge's outward normal in the (z, y) plane.
+        float nz = b.y - a.y, ny = -(b.z - a.z);
+        const float len = std::sqrt(nz * nz + ny * ny);
+        if (len < 1e-4f) continue;
+        nz /= len;
+        ny /= len;
+        if (nz * ((a.z + b.z) * 0.5f - cz) + ny * ((a.y + b.y) * 0.5f - cy) < 0) {
+            nz = -nz;
+            ny = -ny;
+        }
+        if (ny < minUp) continue;
+        const Vector3G n{0, ny, nz};
+        const Vector3G off = n * 0.01f;
+        const Vector3G quad[4] = {Vector3G{x0, a.y, a.z} + off, Vector3G{x1, a.y, a.z} + off,
+                                  Vector3G{x1, b.y, b.z} + off, Vector3G{x0, b.y, b.z} + off};
+        appendPolygonFacing(mesh, quad, color, n);
+    }
+}
+
+// A band on both sides of a loft at heights y0..y1, clipped to the profile.
+void carSideBand(Mesh& mesh, const CarLoftShape& shape, float y0, float y1, const Color& color) {
+    float zMin0, zMax0, zMin1, zMax1;
+    shape.spanAt(y0, zMin0, zMax0);
+    shape.spanAt(y1, zMin1, zMax1);
+    const float zMin = std::max(zMin0, zMin1) + 0.15f, zMax = std::min(zMax0, zMax1) - 0.15f;
+    if (zMax <= zMin) return;
+    for (float side : {-1.0f, 1.0f}) {
+        const float x0 = side * (shape.halfWidthAt(y0) + 0.008f);
+        const float x1 = side * (shape.halfWidthAt(y1) + 0.008f);
+        const Vector3G quad[4] = {{x0, y0, zMin}, {x0, y0, zMax}, {x1, y1, zMax}, {x1, y1, zMin}};
+        appendPolygonFacing(mesh, quad, color, {side, 0, 0});
+    }
+}
+
+// A dark wheel well on the body side around a wheel.
+void carWheelWell(Mesh& mesh, const CarLoftShape& body, float axleZ, float radius) {
+    constexpr int kSteps = 8;
+    const float r = radius + 0.06f, y0 = body.lo();
+    std::vector<Vector3G> right, left;
+    for (int k = 0; k <= kSteps; ++k) {
+        const float a = 3.14159265f * static_cast<float>(k) / kSteps;
+        const float y = std::max(radius + r * std::sin(a), y0);
+        const float z = axleZ + r * std::cos(a);
+        const float x = body.halfWidthAt(y) + 0.006f;
+        right.push_back({x, y, z});
+        left.push_back({-x, y, z});
+    }
+    appendPolygonFacing(mesh, right, kCarDark, Vector3G::right);
+    appendPolygonFacing(mesh, left, kCarDark, Vector3G::left);
+}
+
+// A lamp: a small block standing out of the car's end, or a pane lying on the bonnet's slope.
+void carLamp(Mesh& mesh, const CarLayout& l, float x, bool front, const Color& color) {
+    if (!front) {
+        appendBox(mesh, {0.46f, l.tailHeight, 0.08f}, color, {x, l.tailY, -l.halfLength + 0.02f});
+        return;
+    }
+    if (!l.headOnSlope) {
+        appendBox(mesh, {0.44f, l.headHeight, 0.08f}, color, {x, l.headY, l.halfLength - 0.02f});
+        return;
+    }
+    const float z0 = l.headZ - 0.14f, z1 = l.headZ + 0.14f;
+    const float y0 = l.body.topAt(z0) + 0.012f, y1 = l.body.topAt(z1) + 0.012f;
+    const Vector3G quad[4] = {
+        {x - 0.24f, y0, z0}, {x + 0.24f, y0, z0}, {x + 0.24f, y1, z1}, {x - 0.24f, y1, z1}};
+    appendPolygonFacing(mesh, quad, color, Vector3G::up);
+}
+
+std::shared_ptr<Mesh> carBodyMesh(const CarDesign& d) {
+    auto mesh = std::make_shared<Mesh>();
+    const CarLayout l(d);
+    const CarLoftShape& body = l.body;
+    const CarLoftShape& cabin = l.cabin;
+    appendLoft(*mesh, body.profile, body.bottomHalfWidth, body.topHalfWidth, d.paint);
+    LoftOptions glass;
+    glass.glass = &kCarGlass;
+    appendLoft(*mesh, cabin.profile, cabin.bottomHalfWidth, cabin.topHalfWidth, d.paint, glass);
+    for (float axle : {d.frontAxle, d.rearAxle})
+        carWheelWell(*mesh, body, axle, d.wheelRadius);
+
+    const float hl = d.halfLength;
+    // Light bumpers wrap the ends; they stand a little proud of the body.
+    for (float end : {1.0f, -1.0f}) {
+        const float top = end > 0 ? l.frontBumperTop : l.rearBumperTop;
+        const float width = 2 * body.halfWidthAt(top) + 0.04f;
+        appendBox(*mesh, {width, top - l.bumperBottom, 0.26f}, kCarBumper,
+                  {0, (top + l.bumperBottom) * 0.5f, end * (hl - 0.1f)});
+    }
+    for (float side : {-1.0f, 1.0f}) {
+        carLamp(*mesh, l, side * l.lampX, true, kCarHeadlamp);
+        carLamp(*mesh, l, side * l.lampX, false, kCarTaillamp);
+        appendBox(*mesh, {0.12f, 0.08f, 0.16f}, kCarDark, {side * 0.45f, l.exhaustY, -hl + 0.04f});
+    }
+    if (!l.headOnSlope) {
+        appendBox(*mesh, {2 * l.lampX - 0.5f, std::max(l.headHeight - 0.02f, 0.06f), 0.06f},
+                  kCarDark, {0, l.headY, hl - 0.01f});
+    }
+
+    const float rearTop = body.topAt(-hl + 0.15f);
+    if (d.extras & kCarRoofSpoiler) {
+        appendTaperedBox(*mesh, 2 * cabin.topHalfWidth, 0.32f, 2 * cabin.topHalfWidth - 0.1f, 0.22f,
+                         0.06f, d.paint, {0, cabin.hi() - 0.01f, -1.38f}, -0.05f);
+    }
+    if (d.extras & kCarLipSpoiler) {
+        appendTaperedBox(*mesh, 1.7f, 0.3f, 1.7f, 0.16f, 0.08f, d.accent,
+                         {0, rearTop - 0.01f, -hl + 0.18f}, -0.06f);
+    }
+    if (d.extras & kCarWing) {
+        const float wingY = std::min(rearTop + 0.32f, kPlayerCarSize.y - 0.1f);
+        for (float side : {-1.0f, 1.0f}) {
+            appendBox(*mesh, {0.07f, wingY - rearTop + 0.04f, 0.14f}, kCarDark,
+                      {side * 0.55f, (wingY + rearTop) * 0.5f, -hl + 0.3f});
+            appendBox(*mesh, {0.05f, 0.24f, 0.5f}, d.accent, {side * 0.92f, wingY, -hl + 0.3f});
+        }
+        appendTaperedBox(*mesh, 1.84f, 0.46f, 1.84f, 0.36f, 0.06f, d.accent,
+                         {0, wingY - 0.02f, -hl + 0.3f}, -0.05f);
+    }
+    if (d.extras & kCarScoop) {
+        const float z = (d.frontAxle + cabin.profile[0].z) * 0.5f;
+        const float y = body.topAt(z);
+        appendTaperedBox(*mesh, 0.62f, 0.9f, 0.46f, 0.55f, 0.12f, d.paint, {0, y - 0.02f, z},
+                         -0.1f);
+        appendBox(*mesh, {0.4f, 0.07f, 0.04f}, kCarDark, {0, y + 0.05f, z + 0.36f});
+    }
+    if (d.extras & kCarTopStripes) {
+        carStripeOnTop(*mesh, body, -0.26f, -0.1f, 0.3f, d.accent);
+        carStripeOnTop(*mesh, body, 0.1f, 0.26f, 0.3f, d.accent);
+        carStripeOnTop(*mesh, cabin, -0.26f, -0.1f, 0.97f, d.accent);
+        carStripeOnTop(*mesh, cabin, 0.1f, 0.26f, 0.97f, d.accent);
+    }
+    if (d.extras & kCarSideStripe) {
+        const float y = (body.lo() + body.hi()) * 0.5f + 0.04f;
+        carSideBand(*mesh, body, y - 0.05f, y + 0.05f, d.accent);
+    }
+    if (d.extras & kCarBed) {
+        // The open load bed: a dark floor inside the rim, and a tailgate line.
+        const float z0 = -hl + 0.12f, z1 = cabin.profile[3].z - 0.1f;
+        const float w = body.topHalfWidth - 0.12f, y = body.hi() + 0.006f;
+        const Vector3G floor[4] = {{-w, y, z0}, {-w, y, z1}, {w, y, z1}, {w, y, z0}};
+        appendPolygonFacing(*mesh, floor, kCarDark, Vector3G::up);
+        appendBox(*mesh, {2 * w, 0.04f, 0.05f}, kCarBumper, {0, y - 0.12f, -hl - 0.005f});
+    }
+    if (d.extras & kCarRoofRails) {
+        for (float side : {-1.0f, 1.0f})
+            appendBox(*mesh, {0.06f, 0.06f, 2.4f}, kCarBumper,
+                      {side * (cabin.topHalfWidth - 0.1f), cabin.hi() + 0.03f, -0.5f});
+    }
+    if (d.extras & kCarSplitter) {
+        appendBox(*mesh, {2 * body.bottomHalfWidth, 0.04f, 0.3f}, kCarDark,
+                  {0, body.lo() - 0.01f, hl - 0.16f});
+    }
+    mesh->recalculateBounds();
+    return mesh;
+}
+
+GameObject& carChild(engine::Engine& engine, GameObject& parent, const char* name,
+                     const Vector3G& at) {
+    GameObject& o = engine.createObject(name, &parent);
+    o.transform().setLocalPosition(at);
+    return o;
+}
+
+engine::MeshRenderer& carMesh(GameObject& o, std::shared_ptr<Mesh> mesh) {
+    o.addComponent<engine::MeshFilter>().mesh = std::move(mesh);
+    return o.addComponent<engine::MeshRenderer>();
+}
+
+void carBillboard(engine::Engine& engine, GameObject& parent, const char* name, const Vector3G& at,
+                  float size, const Color& color) {
+    auto& b = carChild(engine, parent, name, at).addComponent<engine::Billboard>();
+    b.size = size;
+    b.color = color;
+    b.blend = engine::BlendMode::Additive;
+}
+
+void carHeadlights(engine::Engine& engine, GameObject& car, const CarDesign& d) {
+    const CarLayout l(d);
+    GameObject& lights = carChild(engine, car, carpart::kHeadlights, Vector3G::zero);
+    lights.setTag(carpart::kHeadlightsTag);
+    const Color warm{1.0f, 0.95f, 0.78f, 1};
+    const float y = l.headY + 0.02f, z = l.headZ + 0.12f;
+    carBillboard(engine, lights, "Headlight_L", {-l.lampX, y, z}, 1.4f, warm);
+    carBillboard(engine, lights, "Headlight_R", {l.lampX, y, z}, 1.4f, warm);
+    // The light thrown on the road ahead, fading out with distance.
+    auto beam = std::make_shared<Mesh>();
+    const float z0 = d.halfLength + 0.3f, z1 = d.halfLength + 18;
+    const Color near{0.55f, 0.52f, 0.4f, 1}, far{0, 0, 0, 0};
+    const Vector3G corners[4] = {
+        {-0.9f, 0.04f, z0}, {0.9f, 0.04f, z0}, {3.2f, 0.04f, z1}, {-3.2f, 0.04f, z1}};
+    const Color colors[4] = {near, near, far, far};
+    for (int i = 0; i < 4; ++i) {
+        beam->vertices.push_back(corners[i]);
+        beam->normals.push_back(Vector3G::up);
+        beam->colors.push_back(colors[i]);
+    }
+    // Up-facing: cross(b - a, c - a) points up for these orders.
+    beam->triangles = {0, 3, 2, 0, 2, 1};
+    beam->recalculateBounds();
+    auto& r = carMesh(carChild(engine, lights, "Beam", Vector3G::zero), beam);
+    r.blend = engine::BlendMode::Additive;
+    r.unlit = true;
+    lights.setActive(false);
+}
+
+void carBrakeLights(engine::Engine& engine, GameObject& car, const CarDesign& d) {
+    const CarLayout l(d);
+    GameObject& lights = carChild(engine, car, carpart::kBrakeLights, Vector3G::zero);
+    const Color red{1.0f, 0.12f, 0.08f, 1};
+    const float z = -d.halfLength - 0.1f;
+    carBillboard(engine, lights, "BrakeLight_L", {-l.lampX, l.tailY, z}, 0.7f, red);
+    carBillboard(engine, lights, "BrakeLight_R", {l.lampX, l.tailY, z}, 0.7f, red);
+}
+
+engine::ParticleSystem& carParticles(GameObject& o) {
+    auto& p = o.addComponent<engine::ParticleSystem>();
+    p.blend = engine::BlendMode::Additive;
+    // The effects stay with the car, which moves much faster than they spread.
+    p.worldSpace = false;
+    return p;
+}
+
+void carEffects(engine::Engine& engine, GameObject& car, const CarDesign& d) {
+    const CarLayout l(d);
+    const QuaternionG backwards = QuaternionG::euler(0, 180, 0);
+    // Nitro flames out of the exhausts: blue-white at the pipe, orange and gone 2 m behind.
+    for (int i = 0; i < 2; ++i) {
+        const float side = i == 0 ? -1.0f : 1.0f;
+        GameObject& o = carChild(engine, car, carpart::kNitroFlames[i],
+                                 {side * 0.45f, l.exhaustY, -d.halfLength - 0.1f});
+        o.transform().setLocalRotation(backwards);
+        auto& p = carParticles(o);
+        p.loop = true;
+        p.playOnAwake = true;
+        p.duration = 1;
+        p.startLifetime = 0.22f;
+        p.startSpeed = 9;
+        p.startSize = 0.55f;
+        p.endSizeFactor = 0.35f;
+        p.startColor = {0.65f, 0.85f, 1.0f, 1};
+        p.endColor = {1.0f, 0.45f, 0.1f, 0};
+        p.rateOverTime = 70;
+        p.maxParticles = 40;
+        p.shape = engine::ParticleSystem::Shape::Cone;
+        p.shapeAngle = 7;
+        p.shapeRadius = 0.07f;
+        o.setActive(false);
+    }
+    // A ring of sparks bursting out around the car when nitro fires.
+    {
+        GameObject& o = carChild(engine, car, carpart::kNitroBurst, {0, 0.7f, 0});
+        auto& p = carParticles(o);
+        p.loop = false;
+        p.playOnAwake = false;
+        p.duration = 0.6f;
+        p.rateOverTime = 0;
+        p.bursts = {{0, 30}};
+        p.startLifetime = 0.5f;
+        p.startSpeed = 7;
+        p.startSize = 0.7f;
+        p.endSizeFactor = 1.8f;
+        p.startColor = {0.6f, 0.88f, 1.0f, 1};
+        p.endColor = {0.15f, 0.35f, 1.0f, 0};
+        p.maxParticles = 40;
+        p.shape = engine::ParticleSystem::Shape::Sphere;
+        p.shapeRadius = 1.2f;
+    }
+    // Slipstream streaks: thin, white, fast past the car's flanks.
+    for (int i = 0; i < 2; ++i) {
+        const float side = i == 0 ? -1.0f : 1.0f;
+        GameObject& o =
+            carChild(engine, car, carpart::kDrafts[i], {side * 1.2f, 0.8f, d.halfLength - 0.4f});
+        o.transform().setLocalRotation(backwards);
+        auto& p = carParticles(o);
+        p.loop = true;
+        p.playOnAwake = true;
+        p.duration = 1;
+        p.startLifetime = 0.16f;
+        p.startSpeed = 30;
+        p.startSize = 0.09f;
+        p.startColor = {1, 1, 1, 0.8f};
+        p.endColor = {1, 1, 1, 0};
+        p.rateOverTime = 80;
+        p.maxParticles = 30;
+        p.shape = engine::ParticleSystem::Shape::Box;
+        p.shapeBox = {0.05f, 0.7f, 0.4f};
+        o.setActive(false);
+    }
+}
+
+void carShieldAndAura(engine::Engine& engine, GameObject& car) {
+    const Vector3G radii{1.6f, 1.15f, 2.85f};
+    {
+        auto bubble = std::make_shared<Mesh>();
+        appendEllipsoid(*bubble, radii, 16, 8, {0.5f, 0.85f, 1.0f, 1}, Vector3G::zero);
+        bubble->recalculateBounds();
+        GameObject& o = carChild(engine, car, carpart::kShield, {0, 0.7f, 0});
+        auto& r = carMesh(o, bubble);
+        r.blend = engine::BlendMode::Alpha;
+        r.color = {1, 1, 1, 0.3f};
+        r.emission = {0.12f, 0.25f, 0.4f, 1};
+        o.setActive(false);
+    }
+    {
+        // Shards where the bubble was, tilted every which way.
+        auto shards = std::make_shared<Mesh>();
+        constexpr int kShards = 14;
+        for (int i = 0; i < kShards; ++i) {
+            const float lon = 6.2831853f * static_cast<float>(i) / kShards;
+            const float lat = (i % 3 - 1) * 0.55f;
+            const Vector3G c{radii.x * std::cos(lat) * std::cos(lon), radii.y * std::sin(lat),
+                             radii.z * std::cos(lat) * std::sin(lon)};
+            const Vector3G u = Vector3G(std::sin(lon * 3), 0.6f, std::cos(lon * 2)).normalized();
+            const Vector3G v = Vector3G::cross(c.normalized(), u).normalized();
+            const float s = 0.22f + 0.08f * static_cast<float>(i % 4);
+            const Vector3G a = c + u * s, b = c - u * (s * 0.5f) + v * s,
+                           e = c - u * (s * 0.5f) - v * s, tip = c * 0.96f;
+            appendTriangle(*shards, a, b, e, {0.65f, 0.9f, 1.0f, 1});
+            appendTriangle(*shards, a, e, tip, {0.45f, 0.7f, 0.95f, 1});
+            appendTriangle(*shards, e, b, tip, {0.45f, 0.7f, 0.95f, 1});
+            appendTriangle(*shards, b, a, tip, {0.45f, 0.7f, 0.95f, 1});
+        }
+        shards->recalculateBounds();
+        GameObject& o = carChild(engine, car, carpart::kBrokenShield, {0, 0.7f, 0});
+        auto& r = carMesh(o, shards);
+        r.blend = engine::BlendMode::Alpha;
+        r.color = {1, 1, 1, 0.6f};
+        r.emission = {0.1f, 0.2f, 0.3f, 1};
+        o.setActive(false);
+    }
+    {
+        auto ring = std::make_shared<Mesh>();
+        const Color gold{1.0f, 0.78f, 0.25f, 1}, none{0, 0, 0, 0};
+        appendRing(*ring, 2.6f, 3.0f, 40, none, gold, Vector3G::zero);
+        appendRing(*ring, 3.0f, 3.35f, 40, gold, none, Vector3G::zero);
+        appendRing(*ring, 1.2f, 2.6f, 40, none, {0.35f, 0.25f, 0.05f, 0.5f}, Vector3G::zero);
+        ring->recalculateBounds();
+        GameObject& o = carChild(engine, car, carpart::kMagnetAura, {0, 0.05f, 0});
+        auto& r = carMesh(o, ring);
+        r.blend = engine::BlendMode::Additive;
+        r.unlit = true;
+        o.setActive(false);
+    }
+}
+
+}  // namespace
+
+float playerCarWheelRadius(int index) {
+    return carDesign(index).wheelRadius;
+}
+
+engine::Color playerCarPaint(int index) {
+    return carDesign(index).paint;
+}
+
+void buildPlayerCarModel(engine::Engine& engine, GameObject& car, int index) {
+    const CarDesign& d = carDesign(index);
+
+    GameObject& model = carChild(engine, car, carpart::kModel, Vector3G::zero);
+    auto& anim = model.addComponent<engine::Animation>();
+    anim.clips = {{"idle", 1, 1, true}, {"run", 0.5f, 1, true}};
+    carMesh(model, carBodyMesh(d));
+
+    // One wheel mesh, centred on its object so that turning about x spins it in place.
+    auto wheel = std::make_shared<Mesh>();
+    appendWheel(*wheel, d.wheelRadius, d.wheelWidth, 12, kCarTire, kCarHubA, kCarHubB);
+    wheel->recalculateBounds();
+    const float wheelX = 1.0f - d.wheelWidth * 0.5f;
+    const Vector3G axles[4] = {{-wheelX, d.wheelRadius, d.frontAxle},
+                               {wheelX, d.wheelRadius, d.frontAxle},
+                               {-wheelX, d.wheelRadius, d.rearAxle},
+                               {wheelX, d.wheelRadius, d.rearAxle}};
+    for (int i = 0; i < 4; ++i)
+        carMesh(carChild(engine, car, carpart::kWheels[i], axles[i]), wheel);
+
+    {
+        auto blob = std::make_shared<Mesh>();
+        appendSoftBlob(*blob, kPlayerCarSize.x + 0.6f, kPlayerCarSize.z + 0.8f, 0.55f, {0, 0, 0, 1},
+                       Vector3G::zero);
+        blob->recalculateBounds();
+        GameObject& shadow = carChild(engine, car, carpart::kShadow, {0, 0.02f, 0});
+        auto& r = carMesh(shadow, blob);
+        r.blend = engine::BlendMode::Alpha;
+        r.unlit = true;
+        r.color = {0, 0, 0, 0.5f};
+        shadow.setActive(false);
+    }
+
+    carChild(engine, car, carpart::kHornOrigin, {0, 0.6f, kPlayerCarSize.z * 0.5f});
+    carHeadlights(engine, car, d);
+    carBrakeLights(engine, car, d);
+    carEffects(engine, car, d);
+    carShieldAndAura(engine, car);
+}
+
+}  // namespace content
