@@ -31,6 +31,10 @@ void buildCameraRig(engine::GameObject& camera) {
     fsm.startState = 0;
 
     auto& follow = camera.addComponent<game::FollowPlayer>();
+    // Our cars are full-size: the chase shot sits further back and looks down a little, so the
+    // whole car shows in the lower middle with the road ahead of it.
+    follow.cameraSourceOffsets[2] = {0, 3.4f, -6.5f};
+    follow.cameraTargetOffsets[2] = {0, 1.5f, 5.3f};
     follow.slideshowActive = true;
     follow.nitroCameraActive = true;
     follow.finalCameraActive = true;

@@ -743,7 +743,6 @@ void buildPlayerCarModel(engine::Engine& engine, GameObject& car, int index) {
         r.blend = engine::BlendMode::Alpha;
         r.unlit = true;
         r.color = {0, 0, 0, 0.5f};
-        shadow.setActive(false);
     }
 
     carChild(engine, car, carpart::kHornOrigin, {0, 0.6f, kPlayerCarSize.z * 0.5f});

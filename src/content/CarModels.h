@@ -15,7 +15,7 @@ namespace content {
 namespace carpart {
 inline constexpr const char* kModel = "Model";
 inline constexpr const char* kWheels[4] = {"Wheel_FL", "Wheel_FR", "Wheel_RL", "Wheel_RR"};
-inline constexpr const char* kShadow = "Shadow";
+inline constexpr const char* kShadow = "veh_shadow";
 inline constexpr const char* kHornOrigin = "Smoke_pos";
 inline constexpr const char* kHeadlights = "Headlights";
 inline constexpr const char* kHeadlightsTag = "TunnelLights";

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "engine/app/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -50,6 +52,14 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
 
 void ParticleSystem::awake() {
     particles_.reserve(static_cast<size_t>(std::max(0, maxParticles)));
+    // Effects draw from a generator of their own: whether a flame is on screen must not change
+    // what the game's own draws (traffic, pickups) come out as.
+    random_.setSeed(engine().random().seed() ^ std::hash<std::string>{}(gameObject().name()));
+}
+
+void ParticleSystem::onEnable() {
+    Renderer::onEnable();
+    // Every time the object is shown, as a pooled or toggled effect expects.
     if (playOnAwake) Play(false);
 }
 
@@ -85,7 +95,7 @@ void ParticleSystem::onDisable() {
 }
 
 void ParticleSystem::emit(int count) {
-    Random& rnd = engine().random();
+    Random& rnd = random_;
     const Tessel::Matrix4x4G& w = transform().localToWorldMatrix();
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
         Vector3G pos = Vector3G::zero;

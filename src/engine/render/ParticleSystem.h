@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/app/Random.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "math/Vector3G.h"
@@ -70,12 +71,14 @@ class ParticleSystem : public Renderer {
     Tessel::BoundsG worldBounds() const override;
 
     void awake() override;
+    void onEnable() override;
     void update() override;
     void onDisable() override;
 
   private:
     void emit(int count);
 
+    Random random_;
     std::vector<Particle> particles_;
     bool playing_ = false;
     bool emitting_ = false;

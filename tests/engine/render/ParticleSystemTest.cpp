@@ -190,4 +190,33 @@ TEST_F(ParticleSystemTest, PlayOnAwakeStartsByItself) {
     EXPECT_EQ(p.particleCount(), 0u) << "templates never run";
 }
 
+TEST_F(ParticleSystemTest, PlayOnAwakePlaysAgainEachTimeTheObjectIsShown) {
+    GameObject& flame = make("flame");
+    flame.setActive(false);
+    auto& p = flame.addComponent<ParticleSystem>();
+    p.playOnAwake = true;
+    p.rateOverTime = 60;
+    flame.setActive(true);
+    seconds(0.25f);
+    ASSERT_TRUE(p.isPlaying());
+    flame.setActive(false);
+    EXPECT_FALSE(p.isPlaying());
+    flame.setActive(true);
+    EXPECT_TRUE(p.isPlaying());
+    seconds(0.25f);
+    EXPECT_GT(p.particleCount(), 5u);
+}
+
+TEST_F(ParticleSystemTest, EmittingLeavesTheGamesRandomSequenceAlone) {
+    auto& p = system("sparks", 600);
+    p.shape = ParticleSystem::Shape::Sphere;
+    const uint64_t seed = eng().random().seed();
+    engine::Random reference(seed);
+    p.Play();
+    seconds(0.5f);
+    ASSERT_GT(p.particleCount(), 100u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(eng().random().nextUInt(), reference.nextUInt());
+}
+
 }  // namespace

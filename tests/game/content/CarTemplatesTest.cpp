@@ -58,7 +58,7 @@ const CarPartCase kCarParts[] = {
     {content::carpart::kWheels[1], CarPartKind::Mesh, true, BlendMode::Opaque},
     {content::carpart::kWheels[2], CarPartKind::Mesh, true, BlendMode::Opaque},
     {content::carpart::kWheels[3], CarPartKind::Mesh, true, BlendMode::Opaque},
-    {content::carpart::kShadow, CarPartKind::Mesh, false, BlendMode::Alpha},
+    {content::carpart::kShadow, CarPartKind::Mesh, true, BlendMode::Alpha},
     {content::carpart::kHornOrigin, CarPartKind::Empty, true, BlendMode::Opaque},
     {content::carpart::kHeadlights, CarPartKind::Billboards, false, BlendMode::Additive},
     {content::carpart::kBrakeLights, CarPartKind::Billboards, true, BlendMode::Additive},

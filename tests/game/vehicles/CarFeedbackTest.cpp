@@ -46,7 +46,7 @@ class CarFeedbackTest : public testing_support::EngineTest {
         auto* fx = car.getComponent<PlayerEffects>();
         ASSERT_NE(fx, nullptr);
         EXPECT_NE(car.getComponent<game::PlayerInputs>(), nullptr);
-        EXPECT_EQ(fx->shadow.get(), car.findChild("Shadow"));
+        EXPECT_EQ(fx->shadow.get(), car.findChild("veh_shadow"));
         EXPECT_EQ(fx->shield.get(), car.findChild("Shield"));
         EXPECT_EQ(fx->brokenShield.get(), car.findChild("BrokenShield"));
         EXPECT_EQ(fx->MagnetFx.get(), car.findChild("MagnetAura"));
@@ -68,7 +68,7 @@ class CarFeedbackTest : public testing_support::EngineTest {
         for (const auto& p : fx->draftEffect)
             EXPECT_NE(p.get(), nullptr);
 
-        auto* shadow = car.findChild("Shadow")->getComponent<game::PlayerShadow>();
+        auto* shadow = car.findChild("veh_shadow")->getComponent<game::PlayerShadow>();
         ASSERT_NE(shadow, nullptr);
         EXPECT_EQ(shadow->playerRef.get(), &car);
 
@@ -136,7 +136,7 @@ TEST_F(CarFeedbackTest, ARealCarsHornMovesTheTrafficAheadAndItsShadowStaysOnTheR
     frame(30);
     EXPECT_EQ(probe.moves, 1);
 
-    GameObject* shadow = car.findChild("Shadow");
+    GameObject* shadow = car.findChild("veh_shadow");
     const float rest = shadow->transform().position().y;
     engine::send(&car, Ev::OnStartGame);
     ASSERT_TRUE(shadow->activeSelf());
