@@ -35,6 +35,8 @@ void buildCameraRig(engine::GameObject& camera) {
     // whole car shows in the lower middle with the road ahead of it.
     follow.cameraSourceOffsets[2] = {0, 3.4f, -6.5f};
     follow.cameraTargetOffsets[2] = {0, 1.5f, 5.3f};
+    follow.testNewNitroSourceOffset = {0, 4.6f, -8.5f};
+    follow.testNewNitroTargetOffset = {0, 1.2f, 5};
     follow.slideshowActive = true;
     follow.nitroCameraActive = true;
     follow.finalCameraActive = true;

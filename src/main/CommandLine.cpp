@@ -111,6 +111,13 @@ const std::vector<OptionDef>& optionTable() {
              o.gatesEvery = static_cast<float>(n);
              return true;
          }},
+        {"--nitro", "N", "with --race: nitro charges to start the run with (0 .. 99)",
+         [](Options& o, const std::string& v) {
+             uint64_t n = 0;
+             if (!parseUnsigned(v, n) || n > 99) return false;
+             o.nitro = static_cast<int>(n);
+             return true;
+         }},
         {"--screenshot", "FILE",
          "in a window on a simulated clock: save the frame at --at as a PNG and exit",
          [](Options& o, const std::string& v) {

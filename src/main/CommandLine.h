@@ -26,6 +26,7 @@ struct Options {
     int car = 0;
     bool carGiven = false;
     float gatesEvery = 0;  // > 0: a checkpoint gate every so many units
+    int nitro = 0;         // nitro charges at the start of a --race run
     // In a window on a simulated clock: save the frame at simulated second `at` and exit.
     std::string screenshotFile;
     double at = 0;

@@ -100,6 +100,8 @@ engine::Routine RaceDirector::countdown() {
     co_await engine::WaitForSeconds{kCountdownEnd};
     game::GamePlay* gp = game::GamePlay::Existing();
     engine::send(gp ? gp->PlayerObject() : nullptr, game::GameEvents::RestoreMaxSpeed);
+    // The run has begun (and counted its charges from zero): hand out the ones asked for.
+    if (gp && nitro > 0) gp->SetNitroCounter(nitro);
 }
 
 void RaceDirector::placeGates(float carZ) {
@@ -155,6 +157,10 @@ void RaceDirector::update() {
         if (lastLane_ >= 0 && dynamics->currentLane != lastLane_) ++laneChanges;
         lastLane_ = dynamics->currentLane;
     }
+    const bool nitroOn = gp->IsNitroActive();
+    if (nitroOn && !nitroWasOn_)
+        nitroTimes.push_back(static_cast<float>(engine().time().realtimeSinceStartup()));
+    nitroWasOn_ = nitroOn;
     // Each checkpoint moves the counter on; the gain is what the clock added.
     if (gp->CheckpointCounter() > lastCounter_ && lastCounter_ > 0) {
         ++checkpoints;

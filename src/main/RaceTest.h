@@ -19,6 +19,7 @@ class RaceDirector : public engine::Component, public game::RaceBoosters, public
     int world = 0;
     int car = 0;
     float gatesEvery = 0;  // 0: no gates
+    int nitro = 0;         // nitro charges the run starts with
     // The driving script holds the wheel (always when headless; in a window for screenshots
     // and benchmarks, where nobody plays).
     bool scriptedDriving = false;
@@ -34,6 +35,7 @@ class RaceDirector : public engine::Component, public game::RaceBoosters, public
     int skyChanges = 0;
     std::vector<double> skyChangeTimes;
     std::string result = "running";
+    std::vector<float> nitroTimes;  // when each nitro began, seconds since start-up
     float distance() const;
 
     static void registerEvents(engine::EventTable& t);
@@ -59,6 +61,7 @@ class RaceDirector : public engine::Component, public game::RaceBoosters, public
     float nextGateZ_ = 0;
     int lastCounter_ = 0;
     int lastLane_ = -1;
+    bool nitroWasOn_ = false;
     bool skySeen_ = false;
     std::string lastSky_;
 };

@@ -89,6 +89,7 @@ engine::Routine startRace(engine::Engine& engine, const rushline::Options& opt, 
     director.world = opt.world;
     director.car = opt.car;
     director.gatesEvery = opt.gatesEvery;
+    director.nitro = opt.nitro;
     director.scriptedDriving = scripted;
     out = &director;
 }
@@ -153,6 +154,10 @@ int main(int argc, char** argv) {
     }
     if (opt.gatesEvery > 0 && !opt.race) {
         std::cerr << "rushline: --gates-every needs --race\n\n" << rushline::usage();
+        return 2;
+    }
+    if (opt.nitro > 0 && !opt.race) {
+        std::cerr << "rushline: --nitro needs --race\n\n" << rushline::usage();
         return 2;
     }
     if (opt.worldGiven && opt.world >= game::GameSetup::Instance().WorldCount()) {
@@ -233,6 +238,7 @@ int main(int argc, char** argv) {
             report["health"] = gp ? gp->CarHealth() : 0;
             report["distance"] = r->distance();
             report["result"] = r->result;
+            report["nitro_times"] = r->nitroTimes;
             report["sky"] = engine.render().currentSkyMaterial();
             report["sky_changes"] = r->skyChanges;
             report["sky_change_times"] = r->skyChangeTimes;

@@ -72,6 +72,16 @@ TEST_F(RaceReport, AFasterCarGoesFurtherInTheSameTime) {
     EXPECT_GT(fast["distance"].get<double>(), slow["distance"].get<double>());
 }
 
+TEST_F(RaceReport, NitroChargesAreFiredByTheDrivingScript) {
+    json none = race("--car 0 --seconds 70");
+    json three = race("--car 0 --seconds 70 --nitro 3");
+    if (none.empty() || three.empty()) return;
+    EXPECT_TRUE(none["nitro_times"].empty());
+    // The script presses nitro 20 s into the run and every 30 s after: two in 70 s.
+    ASSERT_EQ(three["nitro_times"].size(), 2u);
+    EXPECT_GT(three["nitro_times"][1].get<double>() - three["nitro_times"][0].get<double>(), 25);
+}
+
 TEST(RaceOptions, BadCombinationsAreUsageErrors) {
     struct Case {
         const char* args;
@@ -80,6 +90,8 @@ TEST(RaceOptions, BadCombinationsAreUsageErrors) {
         {"--race --car 99", "car 99 does not exist"},
         {"--gates-every 100", "--gates-every needs --race"},
         {"--race --gates-every 0", "--gates-every"},
+        {"--nitro 2", "--nitro needs --race"},
+        {"--race --nitro 100", "--nitro"},
     };
     for (const Case& c : cases) {
         auto r = runCommand(std::string(RUSHLINE_EXE) + " --headless --frames 5 " + c.args);
