@@ -9,17 +9,13 @@
 #include <memory>
 
 #include "AllocCounter.h"
-#include "content/Catalogue.h"
-#include "content/Scenes.h"
-#include "content/Templates.h"
+#include "BenchGame.h"
 #include "engine/app/Engine.h"
 #include "engine/app/HeadlessDriver.h"
-#include "engine/app/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/MeshCache.h"
 #include "engine/render/RenderWorld.h"
-#include "game/core/GameSetup.h"
 #include "main/RaceTest.h"
 
 namespace {
@@ -29,29 +25,9 @@ uint32_t g_maxDrawCalls = 0;
 bool g_ran = false;
 bool g_drew = false;
 
-struct DrivenRace {
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<engine::HeadlessDriver> driver;
-
+struct DrivenRace : bench::BenchGame {
     bool start() {
-        engine::Log::setStderrEnabled(false);
-        engine::EngineConfig config;
-        config.seed = 7;
-        engine = std::make_unique<engine::Engine>(config);
-        driver = std::make_unique<engine::HeadlessDriver>(*engine);
-        content::registerTemplates(*engine);
-        content::Catalogue catalogue(*engine);
-        game::GameSetup setup;
-        auto loaded = game::GameSetup::LoadFromFile(std::string(RL_ASSET_DIR) + "/gamesetup.json",
-                                                    &catalogue, setup);
-        if (!loaded.ok) {
-            std::fprintf(stderr, "%s\n", loaded.message().c_str());
-            return false;
-        }
-        game::GameSetup::SetInstance(setup);
-        const content::SceneIndices scenes = content::registerScenes(engine->scenes());
-        engine->scenes().loadScene(scenes.main);
-        driver->step();
+        if (!BenchGame::start(7)) return false;
         // The race of `rushline --race`, with the driving script at the wheel.
         engine::GameObject& o = engine->createObject("RaceTest", engine->find("LevelRoot"));
         o.addComponent<rushline::RaceDirector>().scriptedDriving = true;

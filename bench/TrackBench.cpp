@@ -6,13 +6,9 @@
 #include <memory>
 
 #include "AllocCounter.h"
-#include "content/Catalogue.h"
-#include "content/Scenes.h"
-#include "content/Templates.h"
+#include "BenchGame.h"
 #include "engine/app/Engine.h"
 #include "engine/app/HeadlessDriver.h"
-#include "engine/app/Log.h"
-#include "game/core/GameSetup.h"
 #include "game/track/EndlessPlayer.h"
 #include "game/track/EndlessTrack.h"
 #include "main/TrackTest.h"
@@ -23,29 +19,9 @@ uint64_t g_worstAllocsPerFrame = 0;
 bool g_ran = false;
 bool g_roadMoved = false;
 
-struct Race {
-    std::unique_ptr<engine::Engine> engine;
-    std::unique_ptr<engine::HeadlessDriver> driver;
-
+struct Race : bench::BenchGame {
     bool start() {
-        engine::Log::setStderrEnabled(false);
-        engine::EngineConfig config;
-        config.seed = 7;
-        engine = std::make_unique<engine::Engine>(config);
-        driver = std::make_unique<engine::HeadlessDriver>(*engine);
-        content::registerTemplates(*engine);
-        content::Catalogue catalogue(*engine);
-        game::GameSetup setup;
-        auto loaded = game::GameSetup::LoadFromFile(std::string(RL_ASSET_DIR) + "/gamesetup.json",
-                                                    &catalogue, setup);
-        if (!loaded.ok) {
-            std::fprintf(stderr, "%s\n", loaded.message().c_str());
-            return false;
-        }
-        game::GameSetup::SetInstance(setup);
-        const content::SceneIndices scenes = content::registerScenes(engine->scenes());
-        engine->scenes().loadScene(scenes.main);
-        driver->step();
+        if (!BenchGame::start(7)) return false;
         engine::GameObject& o = engine->createObject("TrackTest");
         o.addComponent<rushline::TrackTestDirector>().speed = 100;
         // Two minutes of road: the first cycle of ambiences is behind, the pools are full.
