@@ -33,6 +33,8 @@ constexpr float kClearColour[4] = {0.15f, 0.18f, 0.25f, 1.0f};
 constexpr int kHiddenFrameRate = 30;
 // SDL_Delay can oversleep by a millisecond or so; the last stretch is spent yielding.
 constexpr double kSpinSeconds = 0.0015;
+// Frames drawn ahead of a screenshot or of the timed frames on the simulated clock.
+constexpr double kDrawAheadSeconds = 0.25;
 // How long a suspended (minimised, not running in background) driver waits for an event.
 constexpr int kSuspendedWaitMs = 100;
 
@@ -558,6 +560,13 @@ void WindowedDriver::Impl::takeScreenshot(int width, int height) {
 void WindowedDriver::Impl::render() {
     // A minimised window has no drawable; ImGui's frame is skipped with it.
     if (minimised) return;
+    // On the simulated clock nobody watches the frames before the shot or the timed ones:
+    // they are simulated but not drawn, except a few just before, which upload what is seen.
+    if (simulated && (options.benchFrames > 0 || !options.screenshotFile.empty())) {
+        const double drawFrom =
+            options.benchFrames > 0 ? options.benchWarmupSeconds : options.screenshotAt;
+        if (simulated->now() < drawFrom - kDrawAheadSeconds) return;
+    }
     updateScreenSize();
     RenderWorld& world = engine.render();
     const int width = world.screenWidth;
