@@ -103,6 +103,17 @@ Vector3G Matrix4x4G::multiplyVector(const Vector3G& v) const {
             v.x * m02 + v.y * m12 + v.z * m22};
 }
 
+BoundsG Matrix4x4G::transformBounds(const BoundsG& local) const {
+    // Each world axis gathers the absolute contributions of the local extents.
+    const Vector3G& e = local.extents;
+    BoundsG out;
+    out.center = multiplyPoint3x4(local.center);
+    out.extents = {std::fabs(m00) * e.x + std::fabs(m10) * e.y + std::fabs(m20) * e.z,
+                   std::fabs(m01) * e.x + std::fabs(m11) * e.y + std::fabs(m21) * e.z,
+                   std::fabs(m02) * e.x + std::fabs(m12) * e.y + std::fabs(m22) * e.z};
+    return out;
+}
+
 namespace {
 // The 2x2 minors of the top two rows (s) and the bottom two rows (c), shared by the
 // determinant and the inverse.

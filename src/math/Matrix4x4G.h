@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "math/BoundsG.h"
 #include "math/QuaternionG.h"
 #include "math/Vector3G.h"
 
@@ -77,6 +78,8 @@ struct Matrix4x4G {
     Vector3G multiplyPoint3x4(const Vector3G& p) const;
     // Direction: rotation and scale, no translation.
     Vector3G multiplyVector(const Vector3G& v) const;
+    // The axis-aligned box that holds the image of a local box (affine part only).
+    BoundsG transformBounds(const BoundsG& local) const;
 
     float determinant() const;
     // General 4x4 inverse; a singular matrix gives zero.

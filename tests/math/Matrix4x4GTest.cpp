@@ -8,6 +8,7 @@
 
 using mathtest::Near;
 using mathtest::SameRotation;
+using Tessel::BoundsG;
 using Tessel::Matrix4x4G;
 using Tessel::QuaternionG;
 using Tessel::Vector3G;
@@ -33,6 +34,19 @@ Vector3G glTransform(const std::array<float, 16>& m, const Vector3G& p) {
             out[r] += m[static_cast<std::size_t>(c * 4 + r)] * in[c];
     }
     return Vector3G{out[0], out[1], out[2]} / out[3];
+}
+
+TEST(Matrix4x4GTest, TransformedBoundsHoldEveryTransformedCorner) {
+    const BoundsG local = BoundsG::fromMinMax({-1, 0, -2}, {3, 1, 2});
+    const auto m = Matrix4x4G::TRS({5, -2, 7}, QuaternionG::euler(20, 35, -10), {1, 2, 0.5f});
+    const BoundsG world = m.transformBounds(local);
+    for (int i = 0; i < 8; ++i) {
+        const Vector3G lo = local.min(), hi = local.max();
+        const Vector3G c{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+        BoundsG grown = world;
+        grown.expand(1e-4f);
+        EXPECT_TRUE(grown.contains(m.multiplyPoint3x4(c))) << "corner " << i;
+    }
 }
 
 }  // namespace

@@ -27,19 +27,6 @@ float component(const Vector3G& v, int axis) {
     return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
 }
 
-// The matrix's image of a local box, as a world box.
-BoundsG boxBounds(const Matrix4x4G& m, const Vector3G& center, const Vector3G& half) {
-    const Vector3G c = m.multiplyPoint3x4(center);
-    const Vector3G e{
-        std::fabs(m.m00) * half.x + std::fabs(m.m10) * half.y + std::fabs(m.m20) * half.z,
-        std::fabs(m.m01) * half.x + std::fabs(m.m11) * half.y + std::fabs(m.m21) * half.z,
-        std::fabs(m.m02) * half.x + std::fabs(m.m12) * half.y + std::fabs(m.m22) * half.z};
-    BoundsG b;
-    b.center = c;
-    b.extents = e;
-    return b;
-}
-
 float capsuleRadius(float radius, const Vector3G& scale, int axis) {
     float r = 0;
     for (int i = 0; i < 3; ++i) {
@@ -97,7 +84,7 @@ void BoxCollider::setSize(const Vector3G& s) {
 }
 
 BoundsG BoxCollider::bounds() const {
-    return boxBounds(transform().localToWorldMatrix(), center_, size_ * 0.5f);
+    return transform().localToWorldMatrix().transformBounds(BoundsG(center_, size_));
 }
 
 void SphereCollider::setCenter(const Vector3G& c) {

@@ -60,17 +60,6 @@ bool Frustum::intersects(const BoundsG& box) const {
     return true;
 }
 
-BoundsG transformBounds(const BoundsG& local, const Matrix4x4G& m) {
-    BoundsG out;
-    out.center = m.multiplyPoint3x4(local.center);
-    const Vector3G e = local.extents;
-    // Each world axis gathers the absolute contributions of the local extents.
-    out.extents = {std::fabs(m.m00) * e.x + std::fabs(m.m10) * e.y + std::fabs(m.m20) * e.z,
-                   std::fabs(m.m01) * e.x + std::fabs(m.m11) * e.y + std::fabs(m.m21) * e.z,
-                   std::fabs(m.m02) * e.x + std::fabs(m.m12) * e.y + std::fabs(m.m22) * e.z};
-    return out;
-}
-
 void DrawList::clear() {
     opaqueItems_.clear();
     alphaItems_.clear();
@@ -124,7 +113,7 @@ void DrawList::collectMeshes(const RenderWorld& world, const Frustum& frustum, M
         const uint32_t slot = meshes.resolve(r->sharedMesh());
         if (slot == MeshCache::kNone) continue;
         const Matrix4x4G& m = r->transform().localToWorldMatrix();
-        const BoundsG box = transformBounds(meshes.bounds(slot), m);
+        const BoundsG box = m.transformBounds(meshes.bounds(slot));
         if (!frustum.intersects(box)) {
             ++culled_;
             continue;

@@ -33,9 +33,6 @@ struct Frustum {
     bool intersects(const Tessel::BoundsG& box) const;
 };
 
-// The box of a local box taken through an affine matrix.
-Tessel::BoundsG transformBounds(const Tessel::BoundsG& local, const Tessel::Matrix4x4G& m);
-
 // One object's data for an instanced draw: the model matrix as the three rows that make world
 // x, y and z from (local, 1), the tint and the emission.
 struct MeshInstance {

@@ -293,18 +293,4 @@ TEST_F(DrawListTest, AMeshReplacedOnTheFilterIsDrawnAsTheNewOne) {
     EXPECT_EQ(cache.liveSlots(), 1u);
 }
 
-TEST(FrustumTest, TransformedBoundsHoldEveryTransformedCorner) {
-    const BoundsG local = BoundsG::fromMinMax({-1, 0, -2}, {3, 1, 2});
-    const auto m =
-        Tessel::Matrix4x4G::TRS({5, -2, 7}, Tessel::QuaternionG::euler(20, 35, -10), {1, 2, 0.5f});
-    const BoundsG world = engine::transformBounds(local, m);
-    for (int i = 0; i < 8; ++i) {
-        const Vector3G lo = local.min(), hi = local.max();
-        const Vector3G c{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
-        BoundsG grown = world;
-        grown.expand(1e-4f);
-        EXPECT_TRUE(grown.contains(m.multiplyPoint3x4(c))) << "corner " << i;
-    }
-}
-
 }  // namespace
