@@ -151,6 +151,19 @@ void markKerbFace(Mesh& mesh, const game::Mark& mark, const Matrix4x4G& placemen
     appendPolygonFacing(mesh, quad, color, towardsRoad);
 }
 
+// Generated track content depends on nothing but its block, so every engine of the process
+// (tests make hundreds) shares one copy of it, built the first time it is asked for. An empty
+// result is not kept.
+template <class T, class F>
+std::shared_ptr<T> builtOnce(const std::string& key, F&& build) {
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<T>> built;
+    std::lock_guard<std::mutex> lock(mutex);
+    std::shared_ptr<T>& slot = built[key];
+    if (!slot) slot = build();
+    return slot;
+}
+
 std::shared_ptr<Mesh> roadMesh(std::span<const game::Mark* const> marks,
                                std::span<const Matrix4x4G> placements, const BlockTheme& theme,
                                int lanes) {
@@ -233,21 +246,16 @@ void buildRoad(engine::Engine& engine, GameObject& root, EndlessBlock& block, fl
     std::vector<engine::Ref<game::Mark>> markRefs;
     for (const game::Mark* m : marks)
         markRefs.emplace_back(const_cast<game::Mark*>(m));
-    // Like the scenery, a block's road for a lane count is the same in every engine.
     meshes->build = [markRefs = std::move(markRefs), placements, theme,
                      key = root.name()](int lanes) {
-        static std::mutex mutex;
-        static std::map<std::pair<std::string, int>, std::shared_ptr<Mesh>> built;
-        std::lock_guard<std::mutex> lock(mutex);
-        std::shared_ptr<Mesh>& slot = built[{key, lanes}];
-        if (slot) return slot;
-        std::vector<const game::Mark*> live;
-        for (const auto& ref : markRefs) {
-            if (!ref) return std::shared_ptr<Mesh>();
-            live.push_back(ref.get());
-        }
-        slot = roadMesh(live, placements, theme, lanes);
-        return slot;
+        return builtOnce<Mesh>(key + "/lanes" + std::to_string(lanes), [&] {
+            std::vector<const game::Mark*> live;
+            for (const auto& ref : markRefs) {
+                if (!ref) return std::shared_ptr<Mesh>();
+                live.push_back(ref.get());
+            }
+            return roadMesh(live, placements, theme, lanes);
+        });
     };
     auto& surface = root.addComponent<RoadSurface>();
     surface.meshesByLanes = meshes;
@@ -263,8 +271,7 @@ void buildRoad(engine::Engine& engine, GameObject& root, EndlessBlock& block, fl
 
 // The roadside: the base scenery always shown, denser props on the harder layers (each layer's
 // objects one mesh), the night's lights and lamp glows.
-// Generated scenery depends on nothing but its block, so every engine of the process (tests make
-// hundreds) shares one copy of each block's meshes instead of building them again.
+// A block's scenery meshes, shared by every engine (see builtOnce).
 struct SharedBlockScenery {
     std::shared_ptr<Mesh> base, busy, dense, lights;
     bool unlitExtras = false;
@@ -276,28 +283,23 @@ struct SharedBlockScenery {
 std::shared_ptr<const SharedBlockScenery> sharedBlockScenery(const BlockTheme& theme, float length,
                                                              const std::string& blockName,
                                                              bool layered) {
-    static std::mutex mutex;
-    static std::map<std::string, std::shared_ptr<const SharedBlockScenery>> built;
-    const std::string key = blockName + (layered ? "/layered" : "/plain");
-    std::lock_guard<std::mutex> lock(mutex);
-    auto& slot = built[key];
-    if (slot) return slot;
-    BlockScenery s;
-    buildBlockScenery(theme.name, length, scenerySeed(blockName), layered, s);
-    auto share = [](Mesh& m) {
-        return m.vertices.empty() ? nullptr : std::make_shared<Mesh>(std::move(m));
-    };
-    auto out = std::make_shared<SharedBlockScenery>();
-    out->base = std::make_shared<Mesh>(std::move(s.base));
-    out->busy = share(s.busy);
-    out->dense = share(s.dense);
-    out->lights = share(s.lights);
-    out->unlitExtras = s.unlitExtras;
-    out->glows = std::move(s.glows);
-    out->glowColor = s.glowColor;
-    out->glowSize = s.glowSize;
-    slot = std::move(out);
-    return slot;
+    return builtOnce<const SharedBlockScenery>(blockName + (layered ? "/layered" : "/plain"), [&] {
+        BlockScenery s;
+        buildBlockScenery(theme.name, length, scenerySeed(blockName), layered, s);
+        auto share = [](Mesh& m) {
+            return m.vertices.empty() ? nullptr : std::make_shared<Mesh>(std::move(m));
+        };
+        auto out = std::make_shared<SharedBlockScenery>();
+        out->base = std::make_shared<Mesh>(std::move(s.base));
+        out->busy = share(s.busy);
+        out->dense = share(s.dense);
+        out->lights = share(s.lights);
+        out->unlitExtras = s.unlitExtras;
+        out->glows = std::move(s.glows);
+        out->glowColor = s.glowColor;
+        out->glowSize = s.glowSize;
+        return std::shared_ptr<const SharedBlockScenery>(std::move(out));
+    });
 }
 
 // The roadside: the base scenery always shown, denser props on the harder layers (each layer's
