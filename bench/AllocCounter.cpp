@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -100,6 +101,18 @@ bool allocationCounterWorks() {
         delete[] p;
     });
     return ok;
+}
+
+bool runCountedBenchmarks(int& argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return false;
+    if (!allocationCounterWorks()) {
+        std::printf("allocation check: the counting operator new is not in use\n");
+        return false;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return true;
 }
 
 }  // namespace bench

@@ -13,4 +13,8 @@ uint64_t allocationCount();
 // every allocation check pass, so the program refuses to check anything when this fails.
 bool allocationCounterWorks();
 
+// Runs the benchmarks the command line selects, once the counter is known to work. False, with
+// the reason printed, for unknown arguments or a counter that does not count.
+bool runCountedBenchmarks(int& argc, char** argv);
+
 }  // namespace bench

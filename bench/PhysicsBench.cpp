@@ -283,14 +283,7 @@ bool listingOnly(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const bool listing = listingOnly(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    if (!bench::allocationCounterWorks()) {
-        std::printf("allocation check: the counting operator new is not in use\n");
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!bench::runCountedBenchmarks(argc, argv)) return 1;
     if (listing) return 0;
 
     if (g_engine.ran) std::printf("engine step: %.1f us\n", g_engine.nsPerStep / 1000);

@@ -92,14 +92,7 @@ BENCHMARK(BM_DrawListOfARaceFrame)->Unit(benchmark::kMicrosecond)->Iterations(36
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    if (!bench::allocationCounterWorks()) {
-        std::printf("allocation check: the counting allocator is not in use\n");
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!bench::runCountedBenchmarks(argc, argv)) return 1;
     if (!g_ran) return 0;  // filtered out
     if (!g_drew) {
         std::printf("allocation check: the camera saw nothing, nothing was measured\n");

@@ -64,14 +64,7 @@ BENCHMARK(BM_RaceFrameOnTheEndlessRoad)->Unit(benchmark::kMicrosecond)->Iteratio
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    if (!bench::allocationCounterWorks()) {
-        std::printf("allocation check: the counting allocator is not in use\n");
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!bench::runCountedBenchmarks(argc, argv)) return 1;
     if (!g_ran) return 0;  // filtered out
     if (!g_roadMoved) {
         std::printf("allocation check: the car did not move, nothing was measured\n");
