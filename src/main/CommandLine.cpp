@@ -29,14 +29,22 @@ bool parseNonNegative(const std::string& text, double& out) {
 
 // A positive finite number.
 bool parsePositive(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    size_t used = 0;
-    try {
-        out = std::stod(text, &used);
-    } catch (...) {
-        return false;
-    }
-    return used == text.size() && std::isfinite(out) && out > 0;
+    return parseNonNegative(text, out) && out > 0;
+}
+
+bool parsePositive(const std::string& text, float& out) {
+    double d = 0;
+    if (!parsePositive(text, d)) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+// A whole number from 0 to max.
+bool parseIndex(const std::string& text, uint64_t max, int& out) {
+    uint64_t n = 0;
+    if (!parseUnsigned(text, n) || n > max) return false;
+    out = static_cast<int>(n);
+    return true;
 }
 
 constexpr uint64_t kDefaultBenchFrames = 300;
@@ -80,44 +88,23 @@ const std::vector<OptionDef>& optionTable() {
              return !v.empty();
          }},
         {"--track-test", "SPEED", "drive a stand-in car down the road at SPEED units/s (> 0)",
-         [](Options& o, const std::string& v) {
-             double speed = 0;
-             if (!parsePositive(v, speed)) return false;
-             o.trackTestSpeed = static_cast<float>(speed);
-             return true;
-         }},
+         [](Options& o, const std::string& v) { return parsePositive(v, o.trackTestSpeed); }},
         {"--world", "N", "world to race in (0 is the first)",
          [](Options& o, const std::string& v) {
-             uint64_t n = 0;
              o.worldGiven = true;
-             if (!parseUnsigned(v, n) || n > 1000) return false;
-             o.world = static_cast<int>(n);
-             return true;
+             return parseIndex(v, 1000, o.world);
          }},
         {"--race", nullptr, "start a run at once, without the menus",
          [](Options& o, const std::string&) { return o.race = true; }},
         {"--car", "N", "car to race with (0 is the first)",
          [](Options& o, const std::string& v) {
-             uint64_t n = 0;
              o.carGiven = true;
-             if (!parseUnsigned(v, n) || n > 1000) return false;
-             o.car = static_cast<int>(n);
-             return true;
+             return parseIndex(v, 1000, o.car);
          }},
         {"--gates-every", "N", "with --race: a checkpoint gate every N units (N > 0)",
-         [](Options& o, const std::string& v) {
-             double n = 0;
-             if (!parsePositive(v, n)) return false;
-             o.gatesEvery = static_cast<float>(n);
-             return true;
-         }},
+         [](Options& o, const std::string& v) { return parsePositive(v, o.gatesEvery); }},
         {"--nitro", "N", "with --race: nitro charges to start the run with (0 .. 99)",
-         [](Options& o, const std::string& v) {
-             uint64_t n = 0;
-             if (!parseUnsigned(v, n) || n > 99) return false;
-             o.nitro = static_cast<int>(n);
-             return true;
-         }},
+         [](Options& o, const std::string& v) { return parseIndex(v, 99, o.nitro); }},
         {"--screenshot", "FILE",
          "in a window on a simulated clock: save the frame at --at as a PNG and exit",
          [](Options& o, const std::string& v) {
