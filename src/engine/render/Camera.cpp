@@ -13,10 +13,14 @@ using Tessel::Matrix4x4G;
 using Tessel::Vector3G;
 
 Camera* Camera::main() {
+    // The render world lists the enabled cameras of active objects; there are only a few, so
+    // the renderer can ask every frame without walking the scene.
     Engine* e = Engine::current();
-    GameObject* o = e ? e->findWithTag("MainCamera") : nullptr;
-    Camera* c = o ? o->getComponent<Camera>() : nullptr;
-    return c && c->enabled() ? c : nullptr;
+    if (!e) return nullptr;
+    for (Camera* c : e->render().cameras()) {
+        if (c->gameObject().compareTag("MainCamera")) return c;
+    }
+    return nullptr;
 }
 
 void Camera::onEnable() {
