@@ -14,7 +14,7 @@ void RenderWorld::defineSkyMaterial(std::string name, const SkySettings& setting
 }
 
 const SkySettings* RenderWorld::skyMaterial(std::string_view name) const {
-    auto it = skies_.find(std::string(name));
+    auto it = skies_.find(name);
     return it == skies_.end() ? nullptr : &it->second;
 }
 
