@@ -1,6 +1,7 @@
-// Engine hot paths: named-event delivery and the headless frame. The game sends events and
-// runs frames all the time, so besides timing them each benchmark counts the heap allocations
-// made inside its timed loop, and the program fails when a warmed-up path allocates at all.
+// Engine hot paths: named-event delivery, role lookups and the headless frame. The game sends
+// events and runs frames all the time, so besides timing them each benchmark counts the heap
+// allocations made inside its timed loop, and the program fails when a warmed-up path allocates at
+// all.
 
 #include <benchmark/benchmark.h>
 
@@ -60,6 +61,22 @@ class CrashListener : public engine::Component {
 // No handlers and no per-frame hooks.
 class Bystander : public engine::Component {};
 
+// A role some component plays for others (the HUD for the race controller, say).
+class Scoreboard {
+  public:
+    virtual ~Scoreboard() = default;
+    virtual int score() const = 0;
+};
+class Unplayed {
+  public:
+    virtual ~Unplayed() = default;
+};
+class Board : public engine::Component, public Scoreboard {
+  public:
+    using Roles = engine::RoleList<Scoreboard>;
+    int score() const override { return 1; }
+};
+
 class Ticker : public engine::Component {
   public:
     void update() override {
@@ -88,7 +105,8 @@ struct AllocRecord {
 AllocRecord g_send{"BM_SendToObject"};
 AllocRecord g_broadcast{"BM_BroadcastTree1000"};
 AllocRecord g_frame{"BM_HeadlessFrame1000Updaters"};
-const std::array<AllocRecord*, 3> kRecords = {&g_send, &g_broadcast, &g_frame};
+AllocRecord g_role{"BM_RoleLookupIn1000Objects"};
+const std::array<AllocRecord*, 4> kRecords = {&g_send, &g_broadcast, &g_frame, &g_role};
 
 void record(benchmark::State& state, AllocRecord& r, uint64_t allocs) {
     const int64_t iterations = state.iterations() > 0 ? state.iterations() : 1;
@@ -242,6 +260,30 @@ void BM_HeadlessFrame1000Updaters(benchmark::State& state) {
     record(state, g_frame, allocs);
 }
 BENCHMARK(BM_HeadlessFrame1000Updaters);
+
+// A role found and a role nobody plays, among 1000 objects: neither may walk the scene.
+void BM_RoleLookupIn1000Objects(benchmark::State& state) {
+    Rig rig;
+    for (int i = 0; i < 1000; ++i)
+        rig.engine.createObject("TrafficCar").addComponent<Bystander>();
+    rig.engine.createObject("Hud").addComponent<Board>();
+    rig.driver.step();
+
+    int found = 0;
+    const uint64_t before = bench::allocationCount();
+    for (auto _ : state) {
+        Scoreboard* hit = rig.engine.roles().find<Scoreboard>();
+        Unplayed* miss = rig.engine.roles().find<Unplayed>();
+        benchmark::DoNotOptimize(hit);
+        benchmark::DoNotOptimize(miss);
+        found += hit && !miss ? 1 : 0;
+    }
+    const uint64_t allocs = bench::allocationCount() - before;
+    if (!expect(state, g_role, found == state.iterations(), "a lookup went wrong")) return;
+    state.SetItemsProcessed(state.iterations() * 2);
+    record(state, g_role, allocs);
+}
+BENCHMARK(BM_RoleLookupIn1000Objects);
 
 // ---- checks -----------------------------------------------------------------------------
 

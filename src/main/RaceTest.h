@@ -16,6 +16,9 @@ namespace rushline {
 
 class RaceDirector : public engine::Component, public game::RaceBoosters, public game::RacePages {
   public:
+    using Roles = engine::RoleList<game::RaceBoosters, game::RacePages>;
+
+  public:
     int world = 0;
     int car = 0;
     float gatesEvery = 0;  // 0: no gates

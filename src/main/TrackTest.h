@@ -16,6 +16,9 @@ class TrackTestDirector : public engine::Component,
                           public game::RaceBoosters,
                           public game::RacePages {
   public:
+    using Roles = engine::RoleList<game::RaceBoosters, game::RacePages>;
+
+  public:
     int world = 0;
     float speed = 100;
 

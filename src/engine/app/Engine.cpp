@@ -8,7 +8,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderWorld.h"
-#include "engine/scene/CloneContext.h"
 
 namespace engine {
 
@@ -23,405 +22,57 @@ Engine::Engine(const EngineConfig& config)
       input_(std::make_unique<Input>()),
       renderWorld_(std::make_unique<RenderWorld>()),
       physics_(std::make_unique<PhysicsWorld>(*this)),
-      scenes_(std::make_unique<SceneManager>(*this)) {
+      world_(std::make_unique<SceneWorld>(*this)) {
     current_ = this;
     Log::setFrameCounter(&frameCounter_);
 }
 
 Engine::~Engine() {
-    shuttingDown_ = true;
     routines_.stopEverything();
-    // Scenes go with their callbacks, then templates (never created, so no callbacks).
-    scenes_.reset();
-    flushDestroyed();
-    for (GameObject* t : templates_)
-        delete t;
-    templates_.clear();
+    world_->shutdown();
+    world_.reset();
     if (current_ == this) current_ = previous_;
     Log::setFrameCounter(nullptr);
 }
 
-// ---- objects ------------------------------------------------------------------------------
-
-GameObject& Engine::createObject(std::string name, GameObject* parent) {
-    if (parent && parent->isDestroyed()) parent = nullptr;
-    Scene* scene = parent ? parent->scene_ : &scenes_->activeScene();
-    auto* o = new GameObject(*this, std::move(name), scene);
-    if (parent) {
-        o->parent_ = parent;
-        parent->children_.push_back(o);
-    } else {
-        scene->roots_.push_back(o);
-    }
-    o->refreshActiveState();
-    return *o;
-}
-
-GameObject& Engine::createTemplate(std::string name) {
-    auto* o = new GameObject(*this, std::move(name), nullptr);
-    templates_.push_back(o);
-    return *o;
-}
-
-GameObject* Engine::findTemplate(std::string_view name) {
-    return const_cast<GameObject*>(std::as_const(*this).findTemplate(name));
-}
-
-const GameObject* Engine::findTemplate(std::string_view name) const {
-    for (const GameObject* t : templates_) {
-        if (t->name() == name) return t;
-    }
-    return nullptr;
-}
-
-void Engine::reserveHandles(const GameObject& original, CloneContext& ctx) {
-    ctx.add(original.handle(), HandleTable::reserve());
-    for (const auto& c : original.components_) {
-        if (!c->isDestroyed()) ctx.add(c->handle(), HandleTable::reserve());
-    }
-    for (const GameObject* child : original.children_)
-        reserveHandles(*child, ctx);
-}
-
-GameObject* Engine::copyTree(const GameObject& original) {
-    auto* copy = new GameObject(*this, original);
-    for (const auto& c : original.components_) {
-        if (c->isDestroyed()) continue;
-        if (!c->type_->clone) {
-            Log::error("Component ", c->typeName(), " on \"", original.name(),
-                       "\" cannot be copied; the copy goes without it");
-            continue;
-        }
-        std::unique_ptr<Component> nc(c->type_->clone(*c));
-        nc->type_ = c->type_;
-        nc->gameObject_ = copy;
-        copy->components_.push_back(std::move(nc));
-    }
-    for (const GameObject* child : original.children_) {
-        GameObject* cc = copyTree(*child);
-        cc->parent_ = copy;
-        copy->children_.push_back(cc);
-    }
-    return copy;
-}
-
-GameObject& Engine::instantiate(const GameObject& original, GameObject* parent) {
-    return instantiateInto(original, parent, nullptr);
-}
-
-GameObject& Engine::instantiateInto(const GameObject& original, GameObject* parent, Scene* into) {
-    GameObject* copy;
-    {
-        CloneContext ctx;
-        reserveHandles(original, ctx);
-        copy = copyTree(original);
-    }
-    if (parent && parent->isDestroyed()) parent = nullptr;
-    Scene* scene = parent ? parent->scene_ : (into ? into : &scenes_->activeScene());
-    if (parent) {
-        copy->parent_ = parent;
-        parent->children_.push_back(copy);
-    } else {
-        scene->roots_.push_back(copy);
-    }
-    copy->setSceneRecursive(scene);
-    copy->transform_.markDirty();
-    copy->refreshActiveState();
-    return *copy;
-}
-
-void Engine::markDestroyedRecursive(GameObject& object) {
-    object.markDestroyed();
-    for (auto& c : object.components_) {
-        if (!c->isDestroyed()) c->markDestroyed();
-    }
-    for (GameObject* child : object.children_)
-        markDestroyedRecursive(*child);
-}
-
-void Engine::destroy(GameObject* object) {
-    if (!object || object->isDestroyed() || object->destroyRequested_) return;
-    object->destroyRequested_ = true;
-    if (object->activeInHierarchy_) object->propagateDeactivation();
-    markDestroyedRecursive(*object);
-    bool wasTemplate = object->isTemplate() && !object->parent_;
-    object->detachFromParent();
-    if (wasTemplate) std::erase(templates_, object);
-    pendingDestroy_.emplace_back(object);
-}
-
-void Engine::destroy(Component* component) {
-    if (!component || component->isDestroyed()) return;
-    disableComponent(*component);
-    routines_.stopAll(*component);
-    component->markDestroyed();
-    pendingComponentDestroy_.push_back(component);
-}
-
-void Engine::notifyDestroyed(GameObject& object) {
-    for (auto& c : object.components_) {
-        if (c->awoken_ && !c->destroyNotified_) {
-            c->destroyNotified_ = true;
-            c->onDestroy();
-        }
-    }
-    for (size_t i = 0; i < object.children_.size(); ++i)
-        notifyDestroyed(*object.children_[i]);
-}
-
-void Engine::flushDestroyed() {
-    while (!pendingComponentDestroy_.empty() || !pendingDestroy_.empty()) {
-        componentBatch_.swap(pendingComponentDestroy_);
-        for (Component* c : componentBatch_) {
-            GameObject* owner = c->gameObject_;
-            if (c->awoken_ && !c->destroyNotified_) {
-                c->destroyNotified_ = true;
-                c->onDestroy();
-            }
-            if (owner && !owner->isDestroyed()) {
-                std::erase_if(owner->components_,
-                              [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-            }
-        }
-        componentBatch_.clear();
-        destroyBatch_.swap(pendingDestroy_);
-        for (auto& o : destroyBatch_)
-            notifyDestroyed(*o);
-        destroyBatch_.clear();  // frees the trees
-    }
-}
-
-void Engine::unloadObjects(std::vector<GameObject*>& roots) {
-    // Copy: destroy() removes each root from the list.
-    std::vector<GameObject*> list = roots;
-    for (GameObject* r : list)
-        destroy(r);
-    flushDestroyed();
-}
-
-void Engine::deleteObjectsNow(std::vector<GameObject*>& roots) {
-    for (GameObject* r : roots)
-        delete r;
-    roots.clear();
-}
-
-size_t Engine::liveObjectCount() const {
-    size_t n = 0;
-    forEachLiveObject(
-        [&](GameObject&) {
-            ++n;
-            return true;
-        },
-        true);
-    return n;
-}
-
-// ---- lookup --------------------------------------------------------------------------------
-
-GameObject* Engine::find(std::string_view name) const {
-    GameObject* found = nullptr;
-    forEachLiveObject(
-        [&](GameObject& o) {
-            if (o.name() == name) found = &o;
-            return found == nullptr;
-        },
-        false);
-    return found;
-}
-
-GameObject* Engine::findWithTag(std::string_view tag) const {
-    GameObject* found = nullptr;
-    forEachLiveObject(
-        [&](GameObject& o) {
-            if (o.tag() == tag) found = &o;
-            return found == nullptr;
-        },
-        false);
-    return found;
-}
-
-void Engine::findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
-    forEachLiveObject(
-        [&](GameObject& o) {
-            if (o.tag() == tag) out.push_back(&o);
-            return true;
-        },
-        false);
-}
-
-// ---- component lifecycle -------------------------------------------------------------------
-
-void Engine::activateComponent(Component& c) {
-    if (c.isDestroyed()) return;
-    if (!c.awoken_) {
-        c.awoken_ = true;
-        c.awake();
-        if (c.isDestroyed() || !c.gameObject_->activeInHierarchy_) return;
-    }
-    if (c.enabled_ && !c.enableCalled_) enableComponent(c);
-}
-
-void Engine::enableComponent(Component& c) {
-    c.enableCalled_ = true;
-    registerPhases(c);
-    if (!c.started_ && !c.startQueued_) {
-        c.startQueued_ = true;
-        startQueue_.push_back(c.handle());
-    }
-    c.onEnable();
-}
-
-void Engine::disableComponent(Component& c) {
-    if (!c.enableCalled_) return;
-    c.enableCalled_ = false;
-    unregisterPhases(c);
-    c.onDisable();
-}
-
-void Engine::deactivateComponent(Component& c) {
-    disableComponent(c);
-    routines_.stopAll(c);
-}
-
-void Engine::registerPhases(Component& c) {
-    for (int p = 0; p < kPhaseCount; ++p) {
-        if (!c.type_->inPhase(static_cast<Phase>(p)) || c.phaseToken_[p] != 0) continue;
-        uint32_t token = nextPhaseToken_++;
-        if (nextPhaseToken_ == 0) nextPhaseToken_ = 1;
-        c.phaseToken_[p] = token;
-        phases_[p].pending.push_back(
-            PhaseEntry{c.handle(), token, c.type_->executionOrder, nextSequence_++});
-    }
-}
-
-void Engine::unregisterPhases(Component& c) {
-    for (int p = 0; p < kPhaseCount; ++p) {
-        if (c.phaseToken_[p] != 0) {
-            c.phaseToken_[p] = 0;
-            ++phases_[p].stale;
-        }
-    }
-}
-
-void Engine::runStarts() {
-    for (size_t i = 0; i < startQueue_.size(); ++i) {
-        auto* c = static_cast<Component*>(HandleTable::resolve(startQueue_[i]));
-        if (!c) continue;
-        c->startQueued_ = false;
-        if (c->started_ || !c->enableCalled_) continue;
-        c->started_ = true;
-        c->start();
-    }
-    startQueue_.clear();
-}
-
-void Engine::runPhase(Phase phase) {
-    PhaseList& list = phases_[static_cast<int>(phase)];
-    const int p = static_cast<int>(phase);
-    auto before = [](const PhaseEntry& a, const PhaseEntry& b) {
-        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
-    };
-    if (!list.pending.empty()) {
-        for (const PhaseEntry& e : list.pending) {
-            auto at = std::upper_bound(list.entries.begin(), list.entries.end(), e, before);
-            list.entries.insert(at, e);
-        }
-        list.pending.clear();
-    }
-    for (size_t i = 0; i < list.entries.size(); ++i) {
-        const PhaseEntry e = list.entries[i];
-        auto* c = static_cast<Component*>(HandleTable::resolve(e.component));
-        if (!c || c->phaseToken_[p] != e.token || !c->started_) continue;
-        switch (phase) {
-            case Phase::Update:
-                c->update();
-                break;
-            case Phase::LateUpdate:
-                c->lateUpdate();
-                break;
-            case Phase::FixedUpdate:
-                c->fixedUpdate();
-                break;
-        }
-    }
-    if (list.stale > 0) {
-        std::erase_if(list.entries, [p](const PhaseEntry& e) {
-            auto* c = static_cast<Component*>(HandleTable::resolve(e.component));
-            return !c || c->phaseToken_[p] != e.token;
-        });
-        list.stale = 0;
-    }
-}
-
 // ---- frame ---------------------------------------------------------------------------------
 
-void Engine::frame() {
+void Engine::simulate() {
     input_->beginFrame(time_.realtimeSinceStartup());
     const int steps = time_.beginFrame();
     frameCounter_ = time_.frameCount();
-    runStarts();
+    world_->runStarts();
     for (int i = 0; i < steps; ++i) {
         time_.beginFixedStep();
-        runPhase(Phase::FixedUpdate);
+        world_->runPhase(Phase::FixedUpdate);
         physics_->step(time_.fixedDeltaTime());
         if (physicsStep_) physicsStep_(time_.fixedDeltaTime());
         time_.endFixedStep();
-        runStarts();
+        world_->runStarts();
     }
-    runPhase(Phase::Update);
+    world_->runPhase(Phase::Update);
     routines_.resumeFrameWaits();
-    runPhase(Phase::LateUpdate);
-    if (render_) render_();
-    routines_.resumeEndOfFrameWaits();
-    flushDestroyed();
-    scenes_->processEndOfFrame();
+    world_->runPhase(Phase::LateUpdate);
 }
 
-template <class F>
-static void forEachActiveComponent(Scene* scene, F&& f) {
-    if (!scene || !scene->isLive()) return;
-    std::vector<Handle> handles;
-    std::function<void(GameObject&)> collect = [&](GameObject& o) {
-        if (!o.activeInHierarchy()) return;
-        for (size_t i = 0; i < o.componentCount(); ++i)
-            handles.push_back(o.component(i)->handle());
-        for (GameObject* c : o.children())
-            collect(*c);
-    };
-    for (GameObject* r : scene->rootObjects())
-        collect(*r);
-    for (Handle h : handles) {
-        auto* c = static_cast<Component*>(HandleTable::resolve(h));
-        if (c && c->isActiveAndEnabled()) f(*c);
-    }
+void Engine::finishFrame() {
+    routines_.resumeEndOfFrameWaits();
+    world_->flushDestroyed();
+    world_->scenes().processEndOfFrame();
 }
 
 void Engine::notifyApplicationPause(bool paused) {
     application_.paused_ = paused;
-    forEachActiveComponent(scenes_->persistent_.get(),
-                           [&](Component& c) { c.onApplicationPause(paused); });
-    forEachActiveComponent(scenes_->active_.get(),
-                           [&](Component& c) { c.onApplicationPause(paused); });
+    world_->notifyApplicationPause(paused);
 }
 
 void Engine::notifyApplicationFocus(bool focused) {
     application_.focused_ = focused;
-    forEachActiveComponent(scenes_->persistent_.get(),
-                           [&](Component& c) { c.onApplicationFocus(focused); });
-    forEachActiveComponent(scenes_->active_.get(),
-                           [&](Component& c) { c.onApplicationFocus(focused); });
+    world_->notifyApplicationFocus(focused);
 }
 
 void Engine::notifyApplicationQuit() {
-    forEachActiveComponent(scenes_->persistent_.get(),
-                           [&](Component& c) { c.onApplicationQuit(); });
-    forEachActiveComponent(scenes_->active_.get(), [&](Component& c) { c.onApplicationQuit(); });
-}
-
-std::vector<Engine::EventReceiver>& Engine::eventScratch(size_t depth) {
-    while (eventScratch_.size() <= depth)
-        eventScratch_.emplace_back();
-    return eventScratch_[depth];
+    world_->notifyApplicationQuit();
 }
 
 }  // namespace engine

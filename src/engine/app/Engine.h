@@ -1,23 +1,25 @@
-// One running game world: scenes and templates, the per-frame phases, time, routines,
-// random numbers, the preference store and the application services. Drivers call frame();
-// the engine made last is the current one, which static accessors (scene singletons) use.
+// One running game: owns and connects the scene world, time, routines, random numbers, the
+// preference store, physics, input, rendering and the application services, and steps them
+// in the order of a frame. The engine made last is the current one, which static accessors
+// (scene singletons, role lookups) use.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/app/Random.h"
 #include "engine/events/EventArg.h"
+#include "engine/events/EventScratch.h"
 #include "engine/routines/RoutineRunner.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/RoleRegistry.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneWorld.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -47,7 +49,7 @@ class Engine {
     bool headless() const { return config_.headless; }
 
     Time& time() { return time_; }
-    SceneManager& scenes() { return *scenes_; }
+    SceneManager& scenes() { return world_->scenes(); }
     RoutineRunner& routines() { return routines_; }
     Random& random() { return random_; }
     Application& application() { return application_; }
@@ -57,111 +59,72 @@ class Engine {
     RenderWorld& render() { return *renderWorld_; }
     const RenderWorld& render() const { return *renderWorld_; }
 
-    // Objects. Without a parent a new object goes to the root of the active scene.
-    GameObject& createObject(std::string name, GameObject* parent = nullptr);
-    // A template root, outside every scene; its children are made with createObject(name, &t).
-    GameObject& createTemplate(std::string name);
-    const GameObject* findTemplate(std::string_view name) const;
-    GameObject* findTemplate(std::string_view name);
-    // Deep copy of a template or scene object tree; references inside the tree are redirected
-    // to the copy. The copy is created (and enabled) at once if it lands active.
-    GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
-    // The object is deactivated and unfindable at once and freed at the end of the frame.
-    void destroy(GameObject* object);
-    void destroy(Component* component);
+    SceneWorld& world() { return *world_; }
+    const SceneWorld& world() const { return *world_; }
+    RoleRegistry& roles() { return world_->roles(); }
+    const RoleRegistry& roles() const { return world_->roles(); }
+    EventScratch& eventScratch() { return eventScratch_; }
 
-    // Active objects of live scenes only, in scene and tree order.
-    GameObject* find(std::string_view name) const;
-    GameObject* findWithTag(std::string_view tag) const;
-    void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+    // The scene world's object calls, for the many callers that hold the engine.
+    GameObject& createObject(std::string name, GameObject* parent = nullptr) {
+        return world_->createObject(std::move(name), parent);
+    }
+    GameObject& createTemplate(std::string name) { return world_->createTemplate(std::move(name)); }
+    const GameObject* findTemplate(std::string_view name) const {
+        return world_->findTemplate(name);
+    }
+    GameObject* findTemplate(std::string_view name) { return world_->findTemplate(name); }
+    GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr) {
+        return world_->instantiate(original, parent);
+    }
+    void destroy(GameObject* object) { world_->destroy(object); }
+    void destroy(Component* component) { world_->destroy(component); }
+    GameObject* find(std::string_view name) const { return world_->find(name); }
+    GameObject* findWithTag(std::string_view tag) const { return world_->findWithTag(tag); }
+    void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+        world_->findAllWithTag(tag, out);
+    }
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const {
-        T* found = nullptr;
-        forEachLiveObject(
-            [&](GameObject& o) {
-                if (!found) found = o.getComponent<T>();
-                return found == nullptr;
-            },
-            includeInactive);
-        return found;
+        return world_->findObjectOfType<T>(includeInactive);
     }
     template <class T>
     void findObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
-        forEachLiveObject(
-            [&](GameObject& o) {
-                o.getComponents(out);
-                return true;
-            },
-            includeInactive);
+        world_->findObjectsOfType(out, includeInactive);
     }
 
-    // One whole frame: starts, fixed steps, updates, routines, late updates, rendering,
-    // end-of-frame routines, deferred destruction and scene loading.
-    void frame();
+    // A frame in two halves, so that a driver draws between them: simulate runs input, starts,
+    // fixed steps, updates, routines and late updates; finishFrame the end-of-frame routines,
+    // deferred destruction and scene loading. frame() is both.
+    void simulate();
+    void finishFrame();
+    void frame() {
+        simulate();
+        finishFrame();
+    }
     void setPhysicsStep(std::function<void(float)> step) { physicsStep_ = std::move(step); }
-    void setRenderer(std::function<void()> render) { render_ = std::move(render); }
 
     // Reported by drivers; handed to every active component.
     void notifyApplicationPause(bool paused);
     void notifyApplicationFocus(bool focused);
     void notifyApplicationQuit();
 
-    // Per-type slots for scene singletons; emptied with the engine.
+    // Per-type slots for scene singletons, indexed by a dense per-type key; emptied with the
+    // engine.
     struct SingletonSlot {
         Ref<Component> instance;
         bool quitting = false;
+        uint64_t missedAt = 0;  // scene revision of the last lookup that found none
     };
-    SingletonSlot& singletonSlot(TypeKey type) { return singletons_[type]; }
+    SingletonSlot& singletonSlot(RoleKey type) {
+        if (type >= singletons_.size()) singletons_.resize(type + 1);
+        return singletons_[type];
+    }
 
-    // Reusable receiver lists for event deliveries, one per nesting depth.
-    struct EventReceiver {
-        Handle component;
-        const EventHandler* handler;
-    };
-    std::vector<EventReceiver>& eventScratch(size_t depth);
-    size_t& eventDepth() { return eventDepth_; }
-
-    size_t liveObjectCount() const;
-    size_t pendingDestroyCount() const { return pendingDestroy_.size(); }
+    size_t liveObjectCount() const { return world_->liveObjectCount(); }
+    size_t pendingDestroyCount() const { return world_->pendingDestroyCount(); }
 
   private:
-    friend class GameObject;
-    friend class Component;
-    friend class SceneManager;
-    friend class Scene;
-
-    struct PhaseEntry {
-        Handle component;
-        uint32_t token;
-        int order;
-        uint64_t sequence;
-    };
-    struct PhaseList {
-        std::vector<PhaseEntry> entries;
-        std::vector<PhaseEntry> pending;
-        size_t stale = 0;
-    };
-
-    void activateComponent(Component& c);
-    void enableComponent(Component& c);
-    void disableComponent(Component& c);
-    void deactivateComponent(Component& c);
-    void registerPhases(Component& c);
-    void unregisterPhases(Component& c);
-    void runStarts();
-    void runPhase(Phase phase);
-    void flushDestroyed();
-    void notifyDestroyed(GameObject& object);
-    void markDestroyedRecursive(GameObject& object);
-    void deleteObjectsNow(std::vector<GameObject*>& roots);
-    // Destroys a whole scene's objects with their callbacks, at once.
-    void unloadObjects(std::vector<GameObject*>& roots);
-    template <class F>
-    void forEachLiveObject(F&& f, bool includeInactive) const;
-    GameObject* copyTree(const GameObject& original);
-    GameObject& instantiateInto(const GameObject& original, GameObject* parent, Scene* scene);
-    void reserveHandles(const GameObject& original, CloneContext& ctx);
-
     static Engine* current_;
     Engine* previous_;
     EngineConfig config_;
@@ -169,54 +132,17 @@ class Engine {
     RoutineRunner routines_;
     Random random_;
     Application application_;
+    EventScratch eventScratch_;
     std::unique_ptr<PreferenceStore> prefs_;
     // Before the scenes: components let go of what they hold down as they leave.
     std::unique_ptr<Input> input_;
     std::unique_ptr<RenderWorld> renderWorld_;
     // Before the scenes: the components leave the world when the scenes go.
     std::unique_ptr<PhysicsWorld> physics_;
-    std::unique_ptr<SceneManager> scenes_;
-    std::vector<GameObject*> templates_;
-    std::vector<std::unique_ptr<GameObject>> pendingDestroy_;
-    std::vector<std::unique_ptr<GameObject>> destroyBatch_;
-    std::vector<Component*> pendingComponentDestroy_;
-    std::vector<Component*> componentBatch_;
-    PhaseList phases_[kPhaseCount];
-    std::vector<Handle> startQueue_;
-    uint32_t nextPhaseToken_ = 1;
-    uint64_t nextSequence_ = 1;
+    std::unique_ptr<SceneWorld> world_;
     std::function<void(float)> physicsStep_;
-    std::function<void()> render_;
-    std::unordered_map<TypeKey, SingletonSlot> singletons_;
-    std::deque<std::vector<EventReceiver>>
-        eventScratch_;  // deque: growing keeps outer lists in place
-    size_t eventDepth_ = 0;
+    std::vector<SingletonSlot> singletons_;
     uint64_t frameCounter_ = 0;
-    bool shuttingDown_ = false;
 };
-
-namespace detail {
-// Depth first; returns false once f asked to stop.
-template <class F>
-bool visitTree(GameObject& o, F& f, bool includeInactive) {
-    if (o.isDestroyed()) return true;
-    if (!includeInactive && !o.activeInHierarchy()) return true;
-    if (!f(o)) return false;
-    for (GameObject* c : o.children()) {
-        if (!visitTree(*c, f, includeInactive)) return false;
-    }
-    return true;
-}
-}  // namespace detail
-
-template <class F>
-void Engine::forEachLiveObject(F&& f, bool includeInactive) const {
-    for (Scene* s : {scenes_->active_.get(), scenes_->persistent_.get()}) {
-        if (!s || !s->isLive()) continue;
-        for (GameObject* r : s->rootObjects()) {
-            if (!detail::visitTree(*r, f, includeInactive)) return;
-        }
-    }
-}
 
 }  // namespace engine

@@ -267,6 +267,12 @@ struct WindowedDriver::Impl {
     void openAccelerometer();
     void setPaused();
     void applySleepTimeout();
+    // The engine's frame with the picture drawn between simulation and end of frame.
+    void frame() {
+        engine.simulate();
+        render();
+        engine.finishFrame();
+    }
     void render();
     void updateScreenSize();
     void takeScreenshot(int width, int height);
@@ -280,7 +286,6 @@ void WindowedDriver::Impl::shutdown() {
         sceneReady = false;
     }
     if (opened) {
-        engine.setRenderer(nullptr);
         engine.application().setUrlOpener(nullptr);
         opened = false;
     }
@@ -765,8 +770,6 @@ bool WindowedDriver::open(std::string& error) {
         d.report.frameStats.reserve(static_cast<size_t>(d.options.benchFrames));
     }
     d.updateScreenSize();
-    Impl* impl = impl_.get();
-    d.engine.setRenderer([impl] { impl->render(); });
     d.engine.application().setUrlOpener([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) Log::warning("Cannot open ", url, ": ", SDL_GetError());
     });
@@ -817,7 +820,7 @@ uint64_t WindowedDriver::run(uint64_t maxFrames, double maxSeconds) {
             continue;
         }
         if (!d.simulated) {
-            d.engine.frame();
+            d.frame();
             ++frames;
             d.pace();
             continue;
@@ -826,7 +829,7 @@ uint64_t WindowedDriver::run(uint64_t maxFrames, double maxSeconds) {
         d.timing =
             d.options.benchFrames > 0 && d.simulated->now() >= d.options.benchWarmupSeconds - 1e-6;
         const uint64_t begin = d.timing ? SDL_GetPerformanceCounter() : 0;
-        d.engine.frame();
+        d.frame();
         ++frames;
         if (d.timing) {
             d.report.frameSeconds.push_back(

@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 
-void collect(GameObject& o, EventId id, std::vector<Engine::EventReceiver>& out, bool recurse) {
+void collect(GameObject& o, EventId id, std::vector<EventScratch::Receiver>& out, bool recurse) {
     if (o.isDestroyed()) return;
     for (size_t i = 0; i < o.componentCount(); ++i) {
         Component* c = o.component(i);
@@ -28,14 +28,15 @@ int deliver(GameObject* target, std::string_view name, const EventArg& arg, Deli
     int ran = 0;
     bool any = false;
     if (id != 0) {
-        size_t& depth = engine.eventDepth();
-        std::vector<Engine::EventReceiver>& receivers = engine.eventScratch(depth);
+        EventScratch& scratch = engine.eventScratch();
+        size_t& depth = scratch.depth();
+        std::vector<EventScratch::Receiver>& receivers = scratch.at(depth);
         receivers.clear();
         collect(*target, id, receivers, recurse);
         any = !receivers.empty();
         ++depth;
         for (size_t i = 0; i < receivers.size(); ++i) {
-            const Engine::EventReceiver r = receivers[i];
+            const EventScratch::Receiver r = receivers[i];
             auto* c = static_cast<Component*>(HandleTable::resolve(r.component));
             if (!c) continue;  // destroyed by an earlier handler of this delivery
             if (r.handler->invoke(*c, arg, *r.handler)) {

@@ -4,6 +4,7 @@
 #include "engine/routines/RoutineRunner.h"
 #include "engine/scene/CloneContext.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneWorld.h"
 
 namespace engine {
 
@@ -27,9 +28,9 @@ void Component::setEnabled(bool enabled) {
     enabled_ = enabled;
     if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_) return;
     if (enabled) {
-        engine().enableComponent(*this);
+        engine().world().enableComponent(*this);
     } else {
-        engine().disableComponent(*this);
+        engine().world().disableComponent(*this);
     }
 }
 

@@ -68,8 +68,7 @@ class Component : public Object {
 
   private:
     friend class GameObject;
-    friend class Engine;
-    friend class PhaseList;
+    friend class SceneWorld;
     friend class RoutineRunner;
     template <class T>
     friend ComponentType detail::makeComponentType();
@@ -103,6 +102,10 @@ ComponentType makeComponentType() {
     if (declares<T>(&T::fixedUpdate)) phases |= 1u << static_cast<int>(Phase::FixedUpdate);
     t.phases = phases;
     if constexpr (requires(EventTable & e) { T::registerEvents(e); }) T::registerEvents(t.events);
+    if constexpr (requires { typename T::Roles; }) addRoles<T>(t.roles, typename T::Roles{});
+    if constexpr (requires { typename T::SelfRole; }) {
+        addRoles<T>(t.roles, RoleList<typename T::SelfRole>{});
+    }
     return t;
 }
 

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "engine/events/EventTable.h"
+#include "engine/scene/RoleRegistry.h"
 #include "engine/scene/TypeName.h"
 
 namespace engine {
@@ -22,6 +24,7 @@ struct ComponentType {
     int executionOrder = 0;
     uint8_t phases = 0;  // bit per Phase
     EventTable events;
+    std::vector<RoleEntry> roles;  // entered in the role registry while enabled
 
     bool inPhase(Phase p) const { return (phases >> static_cast<int>(p)) & 1; }
 };
@@ -45,6 +48,8 @@ ComponentType makeComponentType();
 // The descriptor of T, built on first use. Classes opt in to extras with static members:
 //   static constexpr int kExecutionOrder = -100;   // lower runs first in every phase
 //   static void registerEvents(EventTable& t);       // t.on("OnPause", &T::onPause)
+//   using Roles = RoleList<RaceHud, RaceStats>;      // roles it plays while enabled
+//   using SelfRole = Base;                           // plays the role of Base (singletons)
 template <class T>
 const ComponentType& componentTypeOf() {
     static const ComponentType type = detail::makeComponentType<T>();

@@ -6,6 +6,7 @@
 #include "engine/app/Log.h"
 #include "engine/scene/CloneContext.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneWorld.h"
 
 namespace engine {
 
@@ -85,7 +86,7 @@ void GameObject::runPendingActivation() {
     activationPending_ = false;
     for (size_t i = 0; i < components_.size(); ++i) {
         if (!activeInHierarchy_) return;  // a callback deactivated us again
-        engine_->activateComponent(*components_[i]);
+        engine_->world().activateComponent(*components_[i]);
     }
     // Callbacks may add, remove or reorder children; scan again until nothing changes.
     bool changed = true;
@@ -106,7 +107,7 @@ void GameObject::propagateDeactivation() {
     activationPending_ = false;
     for (size_t i = 0; i < components_.size(); ++i) {
         if (activeInHierarchy_) return;
-        engine_->deactivateComponent(*components_[i]);
+        engine_->world().deactivateComponent(*components_[i]);
     }
     bool changed = true;
     while (changed && !activeInHierarchy_) {
@@ -126,13 +127,13 @@ void GameObject::attach(std::unique_ptr<Component> component, const ComponentTyp
     c.type_ = &type;
     c.gameObject_ = this;
     components_.push_back(std::move(component));
-    if (activeInHierarchy_) engine_->activateComponent(c);
+    if (activeInHierarchy_) engine_->world().activateComponent(c);
 }
 
 std::vector<GameObject*>& GameObject::siblingList() {
     if (parent_) return parent_->children_;
     if (scene_) return scene_->roots_;
-    return engine_->templates_;
+    return engine_->world().templates_;
 }
 
 size_t GameObject::siblingCount() const {
@@ -186,7 +187,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     const bool wasTemplateRoot = isTemplate() && !parent_;
     Scene* scene = parent ? parent->scene_ : scene_;
     if (wasTemplateRoot && parent) {
-        std::erase(engine_->templates_, this);
+        std::erase(engine_->world().templates_, this);
     } else {
         detachFromParent();
     }
@@ -196,7 +197,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     } else if (scene) {
         scene->roots_.push_back(this);
     } else {
-        engine_->templates_.push_back(this);
+        engine_->world().templates_.push_back(this);
     }
     setSceneRecursive(scene);
     transform_.markDirty();

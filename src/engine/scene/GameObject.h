@@ -111,7 +111,7 @@ class GameObject final : public Object {
     }
 
   private:
-    friend class Engine;
+    friend class SceneWorld;
     friend class Scene;
     friend class SceneManager;
     friend class Component;

@@ -6,6 +6,7 @@
 #include "engine/app/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/SceneWorld.h"
 
 namespace engine {
 
@@ -20,16 +21,18 @@ Scene::~Scene() {
 GameObject& Scene::createObject(std::string name) {
     auto* o = new GameObject(engine_, std::move(name), this);
     roots_.push_back(o);
+    engine_.world().changed();
     o->refreshActiveState();
     return *o;
 }
 
 GameObject& Scene::instantiate(const GameObject& original) {
-    return engine_.instantiateInto(original, nullptr, this);
+    return engine_.world().instantiate(original, nullptr, this);
 }
 
-SceneManager::SceneManager(Engine& engine)
+SceneManager::SceneManager(Engine& engine, SceneWorld& world)
     : engine_(engine),
+      world_(world),
       active_(new Scene(engine, "Untitled", -1)),
       persistent_(new Scene(engine, "DontDestroyOnLoad", -1)) {
     active_->live_ = true;
@@ -39,8 +42,8 @@ SceneManager::SceneManager(Engine& engine)
 SceneManager::~SceneManager() {
     // The engine is shutting down: every object goes with its callbacks.
     cancelAsync();
-    engine_.unloadObjects(active_->roots_);
-    engine_.unloadObjects(persistent_->roots_);
+    world_.unloadObjects(active_->roots_);
+    world_.unloadObjects(persistent_->roots_);
 }
 
 int SceneManager::addScene(std::string name, std::vector<SceneStep> steps) {
@@ -102,7 +105,7 @@ void SceneManager::dontDestroyOnLoad(GameObject& object) {
 }
 
 void SceneManager::activate(std::unique_ptr<Scene> scene) {
-    engine_.unloadObjects(active_->roots_);
+    world_.unloadObjects(active_->roots_);
     active_ = std::move(scene);
     active_->live_ = true;
     // Every object of the scene counts as active before the first creation callback runs, so

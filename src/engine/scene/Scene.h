@@ -11,6 +11,7 @@ namespace engine {
 
 class Engine;
 class GameObject;
+class SceneWorld;
 
 class Scene {
   public:
@@ -30,7 +31,7 @@ class Scene {
     Engine& engine() const { return engine_; }
 
   private:
-    friend class Engine;
+    friend class SceneWorld;
     friend class SceneManager;
     friend class GameObject;
     Scene(Engine& engine, std::string name, int buildIndex);
@@ -61,7 +62,7 @@ class AsyncSceneLoad {
 
 class SceneManager {
   public:
-    explicit SceneManager(Engine& engine);
+    SceneManager(Engine& engine, SceneWorld& world);
     ~SceneManager();
 
     // Registers the next build index; loading runs the steps in order (one per frame when
@@ -88,7 +89,7 @@ class SceneManager {
     void processEndOfFrame();
 
   private:
-    friend class Engine;
+    friend class SceneWorld;
     struct Definition {
         std::string name;
         std::vector<SceneStep> steps;
@@ -97,6 +98,7 @@ class SceneManager {
     void cancelAsync();
 
     Engine& engine_;
+    SceneWorld& world_;
     std::vector<Definition> definitions_;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;

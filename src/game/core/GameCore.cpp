@@ -1,9 +1,9 @@
 #include "game/core/GameCore.h"
 
 #include "engine/app/Log.h"
+#include "engine/scene/RoleRef.h"
 #include "game/core/GamePlay.h"
 #include "game/core/PlayerDataPersistant.h"
-#include "game/core/links/LinkRef.h"
 #include "game/core/links/RaceSounds.h"
 #include "game/track/LevelRoot.h"
 
@@ -120,7 +120,7 @@ void GameCore::onApplicationPause(bool pause) {
 
 engine::Routine GameCore::recheckMusicAtEndOfFrame() {
     co_await engine::EndOfFrame{};
-    LinkRef<RaceSounds> sounds;
+    engine::RoleRef<RaceSounds> sounds;
     if (RaceSounds* s = sounds.get()) s->RecheckDeviceMusic();
 }
 

@@ -92,7 +92,6 @@ void GamePlay::broadcastToLevelAndEnvironment(std::string_view event) {
 void GamePlay::awake() {
     if (engine::GameObject* tagged = engine().findWithTag("Player")) playerObject_ = tagged;
     initboosters.fill(false);
-    if (RaceTraffic* own = gameObject().getComponent<RaceTraffic>()) spawnManager.set(own);
     if (!gameObject().getComponent<ReckonTimeEffect>()) {
         gameObject().addComponent<ReckonTimeEffect>();
     }
@@ -232,7 +231,6 @@ void GamePlay::InitializeGameplay() {
     checkpointCounter = 0;
     nitroRatio = -1;
     cameraManager = engine().findWithTag("MainCamera");
-    if (RaceTraffic* own = gameObject().getComponent<RaceTraffic>()) spawnManager.set(own);
 }
 
 // ---- the player car -------------------------------------------------------------------------

@@ -9,12 +9,12 @@
 
 #include "engine/routines/Routine.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/RoleRef.h"
 #include "game/core/BoosterType.h"
 #include "game/core/CarId.h"
 #include "game/core/PoolTypes.h"
 #include "game/core/RaceTuning.h"
 #include "game/core/Singleton.h"
-#include "game/core/links/LinkRef.h"
 #include "game/core/links/RaceBoosters.h"
 #include "game/core/links/RaceCar.h"
 #include "game/core/links/RaceHud.h"
@@ -166,14 +166,14 @@ class GamePlay : public Singleton<GamePlay>, public RaceTuning {
     void UpdateRunParameter(RunParameters parameter, int value);
 
     // The roles other parts play for the race controller; found when first needed.
-    LinkRef<RaceTraffic> spawnManager;
-    LinkRef<RacePools> pools;
-    LinkRef<RacePages> pages;
-    LinkRef<RaceHud> hud;
-    LinkRef<RaceSounds> sounds;
-    LinkRef<RaceBoosters> boosters;
-    LinkRef<RaceMissions> missions;
-    LinkRef<RaceStats> stats;
+    engine::RoleRef<RaceTraffic> spawnManager;
+    engine::RoleRef<RacePools> pools;
+    engine::RoleRef<RacePages> pages;
+    engine::RoleRef<RaceHud> hud;
+    engine::RoleRef<RaceSounds> sounds;
+    engine::RoleRef<RaceBoosters> boosters;
+    engine::RoleRef<RaceMissions> missions;
+    engine::RoleRef<RaceStats> stats;
 
     void awake() override;
     void update() override;

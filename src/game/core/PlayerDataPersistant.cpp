@@ -9,9 +9,9 @@
 #include "engine/app/Engine.h"
 #include "engine/app/Log.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/RoleRef.h"
 #include "game/core/GameSetup.h"
 #include "game/core/SafeMath.h"
-#include "game/core/links/LinkRef.h"
 #include "game/core/links/RacePages.h"
 
 namespace game {
@@ -95,7 +95,7 @@ PlayerData startingRecord(CarId car) {
 }
 
 void refreshCoinLabels() {
-    LinkRef<RacePages> pages;
+    engine::RoleRef<RacePages> pages;
     if (RacePages* p = pages.get()) p->UpdateCoinsCount();
 }
 

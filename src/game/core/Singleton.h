@@ -3,7 +3,6 @@
 // destroyed the type counts as quitting and Instance() returns null from then on.
 #pragma once
 
-#include <mutex>
 #include <string>
 
 #include "engine/app/Engine.h"
@@ -16,22 +15,22 @@ namespace game {
 template <class T>
 class Singleton : public engine::Component {
   public:
+    // While enabled the instance is in the engine's role registry under T, so a lookup is an
+    // index into a table; a scene walk only runs while nothing is registered and the scene has
+    // changed since the last walk found nothing (a tree still being created).
+    using SelfRole = T;
+
     static T* Instance() {
         engine::Engine* e = engine::Engine::current();
         if (!e) return nullptr;
-        std::lock_guard<std::recursive_mutex> lock(mutex());
-        auto& slot = e->singletonSlot(engine::typeKey<T>());
+        auto& slot = e->singletonSlot(engine::roleKey<T>());
         if (slot.quitting) {
             engine::Log::warning("[Singleton] Instance '", engine::typeNameOf<T>(),
                                  "' already destroyed on application quit. Won't create again - "
                                  "returning null.");
             return nullptr;
         }
-        if (T* t = cached(slot)) return t;
-        if (T* t = e->findObjectOfType<T>()) {
-            slot.instance = t;
-            return t;
-        }
+        if (T* t = lookup(*e, slot)) return t;
         engine::GameObject& o =
             e->createObject("(singleton) " + std::string(engine::typeNameOf<T>()));
         T& t = o.addComponent<T>();
@@ -44,26 +43,20 @@ class Singleton : public engine::Component {
     static T* Existing() {
         engine::Engine* e = engine::Engine::current();
         if (!e) return nullptr;
-        std::lock_guard<std::recursive_mutex> lock(mutex());
-        auto& slot = e->singletonSlot(engine::typeKey<T>());
+        auto& slot = e->singletonSlot(engine::roleKey<T>());
         if (slot.quitting) return nullptr;
-        if (T* t = cached(slot)) return t;
-        if (T* t = e->findObjectOfType<T>()) {
-            slot.instance = t;
-            return t;
-        }
-        return nullptr;
+        return lookup(*e, slot);
     }
 
     static bool IsQuitting() {
         engine::Engine* e = engine::Engine::current();
-        return e && e->singletonSlot(engine::typeKey<T>()).quitting;
+        return e && e->singletonSlot(engine::roleKey<T>()).quitting;
     }
 
     // Classes that override onDestroy call this one too.
     void onDestroy() override {
         if (engine::Engine* e = engine::Engine::current()) {
-            e->singletonSlot(engine::typeKey<T>()).quitting = true;
+            e->singletonSlot(engine::roleKey<T>()).quitting = true;
         }
     }
 
@@ -72,12 +65,20 @@ class Singleton : public engine::Component {
     Singleton(const Singleton&) = default;
 
   private:
-    static T* cached(engine::Engine::SingletonSlot& slot) {
-        return static_cast<T*>(slot.instance.get());
-    }
-    static std::recursive_mutex& mutex() {
-        static std::recursive_mutex m;
-        return m;
+    static T* lookup(engine::Engine& e, engine::Engine::SingletonSlot& slot) {
+        if (auto* t = static_cast<T*>(slot.instance.get())) return t;
+        if (T* t = e.roles().find<T>()) {
+            slot.instance = t;
+            return t;
+        }
+        const uint64_t revision = e.world().revision();
+        if (slot.missedAt == revision) return nullptr;
+        if (T* t = e.findObjectOfType<T>()) {
+            slot.instance = t;
+            return t;
+        }
+        slot.missedAt = revision;
+        return nullptr;
     }
 };
 

@@ -75,7 +75,7 @@ void TrackController::awake() {
         }
     }
     if (GameCore* core = GameCore::Existing()) {
-        LinkRef<RaceSounds> sounds;
+        engine::RoleRef<RaceSounds> sounds;
         if (RaceSounds* s = sounds.get()) s->SetInGameMusic(core->CurrentWorldInfo().inGameMusic);
     }
 }

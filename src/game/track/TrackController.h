@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "game/core/links/LinkRef.h"
+#include "engine/scene/RoleRef.h"
 #include "game/core/links/RacePages.h"
 #include "game/track/TrackConfig.h"
 
@@ -49,7 +49,7 @@ class TrackController : public engine::Component {
     engine::Ref<engine::Component> playerCar_;
     EndlessTrack* _track = nullptr;
     engine::Ref<engine::Component> trackRef_;
-    LinkRef<RacePages> pages_;
+    engine::RoleRef<RacePages> pages_;
     int changesSent_ = 0;
 };
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/scene/Ref.h"
+#include "engine/scene/RoleRef.h"
 #include "game/core/Singleton.h"
-#include "game/core/links/LinkRef.h"
 #include "game/core/links/RaceMissions.h"
 #include "game/core/links/RaceSounds.h"
 #include "game/core/links/RaceStats.h"
@@ -32,9 +32,9 @@ class UIManager : public Singleton<UIManager> {
 
     void awake() override;
 
-    LinkRef<RaceStats> stats;
-    LinkRef<RaceMissions> missions;
-    LinkRef<RaceSounds> sounds;
+    engine::RoleRef<RaceStats> stats;
+    engine::RoleRef<RaceMissions> missions;
+    engine::RoleRef<RaceSounds> sounds;
 
   private:
     int _inputMode = 2;

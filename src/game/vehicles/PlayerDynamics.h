@@ -8,10 +8,10 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/RoleRef.h"
 #include "game/core/BoosterType.h"
 #include "game/core/CarId.h"
 #include "game/core/GameSetup.h"
-#include "game/core/links/LinkRef.h"
 #include "game/core/links/RaceCar.h"
 #include "game/core/links/RaceEffects.h"
 #include "game/core/links/RaceMissions.h"
@@ -188,9 +188,9 @@ class PlayerDynamics : public engine::Component, public RaceCar {
     void fixedUpdate() override;
     void onCollisionEnter(const engine::Collision& collision) override;
 
-    LinkRef<RaceMissions> missions;
-    LinkRef<RaceStats> stats;
-    LinkRef<RaceEffects> effects;
+    engine::RoleRef<RaceMissions> missions;
+    engine::RoleRef<RaceStats> stats;
+    engine::RoleRef<RaceEffects> effects;
 
   private:
     void clearInputs();

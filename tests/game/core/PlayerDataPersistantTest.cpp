@@ -77,6 +77,9 @@ std::vector<int> levelsOf(const PlayerGData& g) {
 // Plays the page manager: counts coin label refreshes and remembers the coins shown.
 class CoinLabels : public engine::Component, public game::RacePages {
   public:
+    using Roles = engine::RoleList<game::RacePages>;
+
+  public:
     int refreshes = 0;
     int shown = -1;
     void RefreshPlayerReferences() override {}

@@ -153,6 +153,9 @@ class FakeCamera : public engine::Component {
 
 class FakeTraffic : public engine::Component, public game::RaceTraffic {
   public:
+    using Roles = engine::RoleList<game::RaceTraffic>;
+
+  public:
     explicit FakeTraffic(Journal* j) : journal(j) {}
     Journal* journal;
     float multiplier = -1;
@@ -167,6 +170,9 @@ class FakeTraffic : public engine::Component, public game::RaceTraffic {
 };
 
 class FakePools : public engine::Component, public game::RacePools {
+  public:
+    using Roles = engine::RoleList<game::RacePools>;
+
   public:
     explicit FakePools(Journal* j) : journal(j) {}
     Journal* journal;
@@ -190,6 +196,9 @@ class FakeTrack : public engine::Component, public game::RaceTrack {
 
 class FakePages : public engine::Component, public game::RacePages {
   public:
+    using Roles = engine::RoleList<game::RacePages>;
+
+  public:
     explicit FakePages(Journal* j) : journal(j) {}
     Journal* journal;
     bool hudActive = false;
@@ -200,6 +209,9 @@ class FakePages : public engine::Component, public game::RacePages {
 };
 
 class FakeHud : public engine::Component, public game::RaceHud {
+  public:
+    using Roles = engine::RoleList<game::RaceHud>;
+
   public:
     int coins = -1, health = -1, nitroCount = -1;
     float nitroRatio = -2;
@@ -213,6 +225,9 @@ class FakeHud : public engine::Component, public game::RaceHud {
 };
 
 class FakeSounds : public engine::Component, public game::RaceSounds {
+  public:
+    using Roles = engine::RoleList<game::RaceSounds>;
+
   public:
     explicit FakeSounds(Journal* j) : journal(j) {}
     Journal* journal;
@@ -250,6 +265,9 @@ class FakeSounds : public engine::Component, public game::RaceSounds {
 
 class FakeBoosters : public engine::Component, public game::RaceBoosters {
   public:
+    using Roles = engine::RoleList<game::RaceBoosters>;
+
+  public:
     explicit FakeBoosters(Journal* j) : journal(j) {}
     Journal* journal;
     int levelLoaded = 0;
@@ -262,6 +280,9 @@ class FakeBoosters : public engine::Component, public game::RaceBoosters {
 
 class FakeMissions : public engine::Component, public game::RaceMissions {
   public:
+    using Roles = engine::RoleList<game::RaceMissions>;
+
+  public:
     std::vector<game::MissionType> events;
     void RegisterMissionEvent(game::MissionType t) override { events.push_back(t); }
     void OnLaneChanged(int lanes) override { laneChanges.push_back(lanes); }
@@ -269,6 +290,9 @@ class FakeMissions : public engine::Component, public game::RaceMissions {
 };
 
 class FakeStats : public engine::Component, public game::RaceStats {
+  public:
+    using Roles = engine::RoleList<game::RaceStats>;
+
   public:
     explicit FakeStats(Journal* j) : journal(j) {}
     Journal* journal;
