@@ -67,7 +67,10 @@ RaceCar* GamePlay::Player() {
             o = tagged;
         }
     }
-    return o ? o->getComponent<RaceCar>() : nullptr;
+    if (!o) return nullptr;
+    engine::Component* c = playerCar_.component();
+    if (!c || &c->gameObject() != o) playerCar_.set(o->getComponent<RaceCar>());
+    return playerCar_.get();
 }
 
 engine::GameObject* GamePlay::MainCamera() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/routines/Routine.h"
+#include "engine/scene/InterfaceRef.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/RoleRef.h"
 #include "game/core/BoosterType.h"
@@ -191,6 +192,7 @@ class GamePlay : public Singleton<GamePlay>, public RaceTuning {
 
     GameplayStates gameState = GameplayStates::Start;
     engine::Ref<engine::GameObject> playerObject_;
+    engine::InterfaceRef<RaceCar> playerCar_;  // the car component of playerObject_
     int _carHealth = MAX_HEALTH;
     int nitroCounter = 0;
     bool loadingLevel_ = false;

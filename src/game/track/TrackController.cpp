@@ -46,12 +46,12 @@ TrackID TrackController::CurrentAmbient() {
 }
 
 RaceCar* TrackController::playerKinematics() {
-    if (!playerCar_ || !playerCar_->gameObject().activeInHierarchy()) {
+    engine::Component* car = playerCar_.component();
+    if (!car || !car->gameObject().activeInHierarchy()) {
         engine::GameObject* player = engine().findWithTag("Player");
-        RaceCar* car = player ? player->getComponent<RaceCar>() : nullptr;
-        playerCar_ = dynamic_cast<engine::Component*>(car);
+        playerCar_.set(player ? player->getComponent<RaceCar>() : nullptr);
     }
-    return playerCar_ ? dynamic_cast<RaceCar*>(playerCar_.get()) : nullptr;
+    return playerCar_.get();
 }
 
 void TrackController::OnChangePlayerCar() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/InterfaceRef.h"
 #include "engine/scene/RoleRef.h"
 #include "game/core/links/RacePages.h"
 #include "game/track/TrackConfig.h"
@@ -46,7 +47,7 @@ class TrackController : public engine::Component {
     float drawStageLength(const StageConfiguration& stage);
     void sendChange();
 
-    engine::Ref<engine::Component> playerCar_;
+    engine::InterfaceRef<RaceCar> playerCar_;
     EndlessTrack* _track = nullptr;
     engine::Ref<engine::Component> trackRef_;
     engine::RoleRef<RacePages> pages_;
