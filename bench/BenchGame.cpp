@@ -6,7 +6,7 @@
 #include "content/Catalogue.h"
 #include "content/Scenes.h"
 #include "content/Templates.h"
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "game/core/GameSetup.h"
 
 namespace bench {

@@ -15,6 +15,7 @@
 #include "AllocCounter.h"
 #include "engine/app/Engine.h"
 #include "engine/app/HeadlessDriver.h"
+#include "engine/base/Log.h"
 #include "engine/events/Events.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -106,7 +107,8 @@ AllocRecord g_send{"BM_SendToObject"};
 AllocRecord g_broadcast{"BM_BroadcastTree1000"};
 AllocRecord g_frame{"BM_HeadlessFrame1000Updaters"};
 AllocRecord g_role{"BM_RoleLookupIn1000Objects"};
-const std::array<AllocRecord*, 4> kRecords = {&g_send, &g_broadcast, &g_frame, &g_role};
+AllocRecord g_missing{"BM_MissingReceiverLine"};
+const std::array<AllocRecord*, 5> kRecords = {&g_send, &g_broadcast, &g_frame, &g_role, &g_missing};
 
 void record(benchmark::State& state, AllocRecord& r, uint64_t allocs) {
     const int64_t iterations = state.iterations() > 0 ? state.iterations() : 1;
@@ -284,6 +286,29 @@ void BM_RoleLookupIn1000Objects(benchmark::State& state) {
     record(state, g_role, allocs);
 }
 BENCHMARK(BM_RoleLookupIn1000Objects);
+
+// An event nobody handles, sent where the game reports it: one error line per send, which
+// may allocate the first time only.
+void BM_MissingReceiverLine(benchmark::State& state) {
+    Rig rig;
+    engine::GameObject& car = rig.engine.createObject("PlayerCar");
+    car.addComponent<CrashListener>();
+    engine::Log::setStderrEnabled(false);
+    engine::send(&car, kBoostEvent);
+
+    const size_t before = engine::Log::history().size();
+    const uint64_t allocsBefore = bench::allocationCount();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine::send(&car, kBoostEvent));
+    }
+    const uint64_t allocs = bench::allocationCount() - allocsBefore;
+    engine::Log::setStderrEnabled(true);
+    const bool logged = engine::Log::history().size() > before ||
+                        engine::Log::history().size() == engine::Log::kHistoryLimit;
+    if (!expect(state, g_missing, logged, "the missing receiver was not logged")) return;
+    record(state, g_missing, allocs);
+}
+BENCHMARK(BM_MissingReceiverLine);
 
 // ---- checks -----------------------------------------------------------------------------
 

@@ -5,7 +5,7 @@
 #include "content/DrivingScript.h"
 #include "content/Templates.h"
 #include "engine/app/Engine.h"
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "engine/events/Events.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/RenderWorld.h"

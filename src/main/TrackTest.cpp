@@ -4,7 +4,7 @@
 
 #include "content/StandInCar.h"
 #include "engine/app/Engine.h"
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/GameCore.h"
 #include "game/core/GamePlay.h"

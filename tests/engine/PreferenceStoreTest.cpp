@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "support/EngineFixture.h"
 

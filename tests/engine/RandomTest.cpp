@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "engine/app/Random.h"
+#include "engine/base/Random.h"
 
 namespace {
 

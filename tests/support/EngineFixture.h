@@ -10,7 +10,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/app/HeadlessDriver.h"
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 
 namespace testing_support {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Log.h"
 #include "engine/app/LogConsole.h"
+#include "engine/base/Log.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/PreferenceStore.h"

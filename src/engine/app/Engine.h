@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/app/Application.h"
-#include "engine/app/Random.h"
+#include "engine/base/Random.h"
 #include "engine/events/EventArg.h"
 #include "engine/events/EventScratch.h"
 #include "engine/routines/RoutineRunner.h"

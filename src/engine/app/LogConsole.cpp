@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <deque>
 
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 
@@ -27,8 +27,7 @@ ImVec4 levelColour(LogLevel level) {
 // without building an index every frame.
 class FilteredLines {
   public:
-    FilteredLines(const std::deque<LogEntry>& lines, const bool (&show)[3])
-        : lines_(lines), show_(show) {}
+    FilteredLines(const LogHistory& lines, const bool (&show)[3]) : lines_(lines), show_(show) {}
 
     bool shown(const LogEntry& e) const { return show_[static_cast<int>(e.level)]; }
 
@@ -54,7 +53,7 @@ class FilteredLines {
     }
 
   private:
-    const std::deque<LogEntry>& lines_;
+    const LogHistory& lines_;
     const bool (&show_)[3];
     size_t row_ = 0;
     size_t index_ = 0;
@@ -86,7 +85,7 @@ void LogConsole::draw() {
     if (ImGui::Button("Clear")) Log::clearHistory();
 
     const bool show[3] = {showInfo_, showWarnings_, showErrors_};
-    const std::deque<LogEntry>& history = Log::history();
+    const LogHistory& history = Log::history();
     FilteredLines lines(history, show);
     const size_t count = lines.count();
     ImGui::SameLine();

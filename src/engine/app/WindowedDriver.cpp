@@ -12,8 +12,8 @@
 #include <utility>
 
 #include "engine/app/Engine.h"
-#include "engine/app/Log.h"
 #include "engine/app/LogConsole.h"
+#include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderWorld.h"

@@ -1,7 +1,7 @@
 #include "engine/events/Events.h"
 
 #include "engine/app/Engine.h"
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {

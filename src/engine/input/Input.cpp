@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

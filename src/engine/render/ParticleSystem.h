@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/app/Random.h"
+#include "engine/base/Random.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "math/Vector3G.h"

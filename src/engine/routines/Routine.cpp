@@ -4,7 +4,7 @@
 #include <new>
 #include <vector>
 
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "engine/routines/RoutineRunner.h"
 #include "engine/time/Time.h"
 

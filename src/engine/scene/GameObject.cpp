@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/app/Engine.h"
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/CloneContext.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneWorld.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/app/Engine.h"
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "engine/routines/RoutineRunner.h"
 #include "engine/scene/CloneContext.h"
 

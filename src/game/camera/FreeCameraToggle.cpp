@@ -1,7 +1,7 @@
 #include "game/camera/FreeCameraToggle.h"
 
 #include "engine/app/Engine.h"
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "game/camera/MoveCamera.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "game/core/TimeManager.h"
 #include "game/core/TimeSource.h"
 

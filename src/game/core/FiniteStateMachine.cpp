@@ -1,6 +1,6 @@
 #include "game/core/FiniteStateMachine.h"
 
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "engine/events/Events.h"
 #include "engine/scene/GameObject.h"
 

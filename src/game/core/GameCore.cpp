@@ -1,6 +1,6 @@
 #include "game/core/GameCore.h"
 
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/RoleRef.h"
 #include "game/core/GamePlay.h"
 #include "game/core/PlayerDataPersistant.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "engine/events/Events.h"
 #include "game/camera/ReckonTimeEffect.h"
 #include "game/camera/ShakeData.h"

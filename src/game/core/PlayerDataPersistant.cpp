@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/app/Engine.h"
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/RoleRef.h"
 #include "game/core/GameSetup.h"

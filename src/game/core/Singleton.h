@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/app/Engine.h"
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 

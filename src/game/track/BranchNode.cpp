@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "game/track/Track.h"
 

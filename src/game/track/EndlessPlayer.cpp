@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/app/Engine.h"
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "engine/events/Events.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/GameEvents.h"

@@ -1,7 +1,7 @@
 #include "game/track/EndlessTrack.h"
 
 #include "engine/app/Engine.h"
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/GameCore.h"

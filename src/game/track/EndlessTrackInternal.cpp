@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/app/Engine.h"
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "engine/events/Events.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/GameEvents.h"

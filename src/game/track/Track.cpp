@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "game/track/BranchNode.h"
 #include "game/track/MarkManager.h"
 

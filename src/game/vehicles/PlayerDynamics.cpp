@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/app/Engine.h"
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "engine/events/Events.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"

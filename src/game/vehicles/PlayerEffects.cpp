@@ -1,7 +1,7 @@
 #include "game/vehicles/PlayerEffects.h"
 
 #include "engine/app/Engine.h"
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "engine/events/Events.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"

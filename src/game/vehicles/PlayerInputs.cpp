@@ -1,7 +1,7 @@
 #include "game/vehicles/PlayerInputs.h"
 
 #include "engine/app/Engine.h"
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "engine/events/EventTable.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"

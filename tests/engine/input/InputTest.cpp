@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "support/EngineFixture.h"
 
 using engine::GamepadAxis;

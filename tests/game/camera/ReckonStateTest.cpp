@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "engine/events/EventTable.h"
 #include "game/camera/ReckonState.h"
 #include "game/core/FiniteStateMachine.h"

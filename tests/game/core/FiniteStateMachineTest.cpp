@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "engine/events/EventTable.h"
 #include "game/core/FSM.h"
 #include "game/core/FiniteStateMachine.h"

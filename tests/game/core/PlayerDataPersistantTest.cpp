@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Component.h"
 #include "game/core/CarId.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "game/track/BranchNode.h"
 #include "game/track/LevelObject.h"
 #include "game/track/LevelRoot.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "content/DrivingScript.h"
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/scene/GameObject.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "engine/events/Events.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "engine/events/Events.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"

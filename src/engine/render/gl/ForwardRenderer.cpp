@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/MeshCache.h"

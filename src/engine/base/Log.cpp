@@ -1,4 +1,4 @@
-#include "engine/app/Log.h"
+#include "engine/base/Log.h"
 
 #include <cstdio>
 #include <mutex>
@@ -9,7 +9,7 @@ namespace {
 
 struct LogState {
     std::mutex mutex;
-    std::deque<LogEntry> history;
+    LogHistory history;
     std::vector<std::pair<int, Log::Sink>> sinks;
     int nextSink = 1;
     LogLevel stderrLevel = LogLevel::Info;
@@ -36,23 +36,44 @@ const char* levelName(LogLevel level) {
 
 }  // namespace
 
-void Log::write(LogLevel level, std::string text) {
+std::string& Log::buffer() {
+    thread_local std::string line;
+    return line;
+}
+
+void Log::write(LogLevel level, std::string_view text) {
     LogState& s = state();
-    std::vector<std::pair<int, Sink>> sinks;
-    LogEntry entry{level, std::move(text), 0};
+    const LogEntry* entry;
     {
         std::lock_guard<std::mutex> lock(s.mutex);
-        entry.frame = s.frame ? *s.frame : 0;
-        s.history.push_back(entry);
-        while (s.history.size() > kHistoryLimit)
-            s.history.pop_front();
-        sinks = s.sinks;
+        LogHistory& h = s.history;
+        if (h.slots_.empty()) {
+            // Room for a typical line in every slot up front: a line written again later
+            // finds its slot ready, however far the ring has come.
+            h.slots_.resize(kHistoryLimit, LogEntry{LogLevel::Info, {}, 0});
+            for (LogEntry& e : h.slots_)
+                e.text.reserve(kTypicalLine);
+        }
+        LogEntry* slot;
+        if (h.size_ < h.slots_.size()) {
+            slot = &h.slots_[(h.first_ + h.size_) % h.slots_.size()];
+            ++h.size_;
+        } else {
+            slot = &h.slots_[h.first_];  // the oldest line makes room
+            h.first_ = (h.first_ + 1) % h.slots_.size();
+        }
+        slot->level = level;
+        slot->text.assign(text);  // keeps the slot's capacity
+        slot->frame = s.frame ? *s.frame : 0;
+        entry = slot;
         if (s.stderrEnabled && level >= s.stderrLevel) {
-            std::fprintf(stderr, "[%s] %s\n", levelName(level), entry.text.c_str());
+            std::fprintf(stderr, "[%s] %.*s\n", levelName(level), static_cast<int>(text.size()),
+                         text.data());
         }
     }
-    for (auto& [id, sink] : sinks)
-        sink(entry);
+    // Sinks are added and removed between lines, on the thread that logs.
+    for (size_t i = 0; i < s.sinks.size(); ++i)
+        s.sinks[i].second(*entry);
 }
 
 int Log::addSink(Sink sink) {
@@ -87,14 +108,15 @@ void Log::setFrameCounter(const uint64_t* frame) {
     s.frame = frame;
 }
 
-const std::deque<LogEntry>& Log::history() {
+const LogHistory& Log::history() {
     return state().history;
 }
 
 void Log::clearHistory() {
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
-    s.history.clear();
+    s.history.first_ = 0;
+    s.history.size_ = 0;
 }
 
 LogCapture::LogCapture() {
