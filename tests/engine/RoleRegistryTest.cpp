@@ -39,6 +39,30 @@ class LoudBoard : public Board {
     LoudBoard() : Board(7) {}
 };
 
+// Looks for the scoreboard in its own creation.
+class RoleSeeker : public engine::Component {
+  public:
+    void awake() override { found = engine::findRole<Scoreboard>(); }
+    Scoreboard* found = nullptr;
+};
+
+// Makes a seeker while it is being created, or switches itself off there.
+class RoleMaker : public Board {
+  public:
+    explicit RoleMaker(bool hideSelf) : hideSelf_(hideSelf) {}
+    void awake() override {
+        if (hideSelf_) {
+            gameObject().setActive(false);
+            return;
+        }
+        seeker = &engine().createObject("seeker").addComponent<RoleSeeker>();
+    }
+    RoleSeeker* seeker = nullptr;
+
+  private:
+    bool hideSelf_;
+};
+
 class RoleRegistryTest : public testing_support::EngineTest {
   protected:
     Scoreboard* scoreboard() { return eng().roles().find<Scoreboard>(); }
@@ -114,6 +138,17 @@ TEST_F(RoleRegistryTest, TemplatesAndTheirInactiveCopiesPlayNoRoleUntilActive) {
     ASSERT_NE(scoreboard(), nullptr);
     EXPECT_EQ(scoreboard()->score(), 5);
     EXPECT_EQ(eng().roles().provider<Scoreboard>()->gameObject().name(), copy.name());
+}
+
+TEST_F(RoleRegistryTest, ARoleCountsFromItsCreationUnlessCreationSwitchesItOff) {
+    RoleMaker& maker = make("maker").addComponent<RoleMaker>(false);
+    ASSERT_NE(maker.seeker, nullptr);
+    EXPECT_EQ(maker.seeker->found, static_cast<Scoreboard*>(&maker));
+
+    make("hider").addComponent<RoleMaker>(true);
+    EXPECT_EQ(scoreboard(), static_cast<Scoreboard*>(&maker));
+    eng().destroy(&maker);
+    EXPECT_EQ(scoreboard(), nullptr) << "the hidden one never got to play";
 }
 
 TEST_F(RoleRegistryTest, EachEngineHasItsOwnRegistry) {

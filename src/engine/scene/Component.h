@@ -81,6 +81,7 @@ class Component : public Object {
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyNotified_ = false;
+    bool rolesProvided_ = false;
     uint32_t phaseToken_[kPhaseCount] = {};
     uint32_t runningRoutines_ = 0;
 };

@@ -1,6 +1,7 @@
 // Who plays each role. A component class names the roles it plays for others
 // (`using Roles = engine::RoleList<RaceHud, RaceStats>;`); the engine enters a component for
-// them when it is enabled and takes it out when it is disabled or destroyed. Lookups index a
+// them when it is enabled (from just before its creation callback, so that what it makes
+// there finds it) and takes it out when it is disabled, deactivated or destroyed. Lookups index a
 // table and allocate nothing. A second provider of a role is logged and waits: it takes over
 // when the first one leaves.
 #pragma once

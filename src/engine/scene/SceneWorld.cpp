@@ -233,8 +233,13 @@ void SceneWorld::activateComponent(Component& c) {
     changed();
     if (!c.awoken_) {
         c.awoken_ = true;
+        // Its roles count from just before its creation: what it makes there finds it.
+        if (c.enabled_) provideRoles(c);
         c.awake();
-        if (c.isDestroyed() || !c.gameObject_->activeInHierarchy_) return;
+        if (c.isDestroyed() || !c.gameObject_->activeInHierarchy_) {
+            withdrawRoles(c);
+            return;
+        }
     }
     if (c.enabled_ && !c.enableCalled_) enableComponent(c);
 }
@@ -242,8 +247,7 @@ void SceneWorld::activateComponent(Component& c) {
 void SceneWorld::enableComponent(Component& c) {
     c.enableCalled_ = true;
     registerPhases(c);
-    for (const RoleEntry& role : c.type_->roles)
-        roles_.provide(c, role);
+    provideRoles(c);
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
         startQueue_.push_back(c.handle());
@@ -252,12 +256,25 @@ void SceneWorld::enableComponent(Component& c) {
 }
 
 void SceneWorld::disableComponent(Component& c) {
+    withdrawRoles(c);
     if (!c.enableCalled_) return;
     c.enableCalled_ = false;
     unregisterPhases(c);
+    c.onDisable();
+}
+
+void SceneWorld::provideRoles(Component& c) {
+    if (c.rolesProvided_) return;
+    c.rolesProvided_ = true;
+    for (const RoleEntry& role : c.type_->roles)
+        roles_.provide(c, role);
+}
+
+void SceneWorld::withdrawRoles(Component& c) {
+    if (!c.rolesProvided_) return;
+    c.rolesProvided_ = false;
     for (const RoleEntry& role : c.type_->roles)
         roles_.withdraw(c, role);
-    c.onDisable();
 }
 
 void SceneWorld::deactivateComponent(Component& c) {

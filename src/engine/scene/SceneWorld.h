@@ -114,6 +114,8 @@ class SceneWorld {
     void enableComponent(Component& c);
     void disableComponent(Component& c);
     void deactivateComponent(Component& c);
+    void provideRoles(Component& c);
+    void withdrawRoles(Component& c);
     void registerPhases(Component& c);
     void unregisterPhases(Component& c);
     void notifyDestroyed(GameObject& object);

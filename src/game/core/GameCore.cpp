@@ -11,13 +11,6 @@ namespace game {
 
 std::vector<float> GameCore::lanes;
 
-const std::array<float, GameCore::kPlayerLaneCount> GameCore::playerLanes = [] {
-    std::array<float, kPlayerLaneCount> a{};
-    for (int i = 0; i < kPlayerLaneCount; ++i)
-        a[i] = static_cast<float>(i) * 0.15f - 0.75f;
-    return a;
-}();
-
 void GameCore::SetCurrentWorld(int world) {
     const int count = GameSetup::Instance().WorldCount();
     if (world < 0 || world >= count) {

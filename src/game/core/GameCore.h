@@ -10,15 +10,18 @@
 #include "engine/routines/Routine.h"
 #include "engine/scene/Ref.h"
 #include "game/core/GameSetup.h"
+#include "game/core/PlayerLanes.h"
 #include "game/core/Singleton.h"
 #include "game/core/TrafficDirection.h"
+#include "game/core/links/RaceWorld.h"
 
 namespace game {
 
-class GameCore : public Singleton<GameCore> {
+class GameCore : public Singleton<GameCore>, public RaceWorld {
   public:
+    using Roles = engine::RoleList<RaceWorld>;
     static constexpr const char* GAME_WORLD_PREFIX = "THISISWORLD";
-    static constexpr int kPlayerLaneCount = 11;
+    static constexpr int kPlayerLaneCount = game::kPlayerLaneCount;
 
     engine::Ref<engine::GameObject> gameWorldPrefab;  // template of the world object
     // The block the endless track falls back on when a world names none (template).
@@ -29,21 +32,22 @@ class GameCore : public Singleton<GameCore> {
     // Lateral positions (track coordinates) of the current world's traffic lanes and of the
     // player's eleven lanes.
     static std::vector<float> lanes;
-    static const std::array<float, kPlayerLaneCount> playerLanes;
+    static constexpr const std::array<float, kPlayerLaneCount>& playerLanes = kPlayerLanes;
 
     int CurrentWorld() const { return _currWorld; }
     // Indices outside the world list are refused (logged); the lanes follow the world.
     void SetCurrentWorld(int world);
     TrafficDirection AskUserDir() const { return _askUser; }
     void SetAskUserDir(TrafficDirection d) { _askUser = d; }
-    GameSetup::WorldInfo& CurrentWorldInfo();
+    GameSetup::WorldInfo& CurrentWorldInfo() override;
     // The world's traffic rule, or the player's choice when the world lets the player choose.
     TrafficDirection EffectiveTrafficDirection();
-    std::string TrackObjectName() const;
+    std::string TrackObjectName() const override;
     engine::GameObject* CreateWorld(int id);
     void CalculateLanes();
     void CalculateLanesNonPlayer();
-    float CurrScaleValue();
+    float CurrScaleValue() override;
+    engine::GameObject* DefaultEndlessBlock() override { return defaultEndlessBlock.get(); }
     static float ScaleValueForLanes(int laneCount);
 
     void awake() override;

@@ -22,6 +22,7 @@
 #include "game/core/links/RaceMissions.h"
 #include "game/core/links/RacePages.h"
 #include "game/core/links/RacePools.h"
+#include "game/core/links/RaceRules.h"
 #include "game/core/links/RaceSounds.h"
 #include "game/core/links/RaceStats.h"
 #include "game/core/links/RaceTrack.h"
@@ -34,18 +35,12 @@ namespace game {
 class TimeSource;
 
 // The clock's tuning fields are its own (a RaceTuning base), set from the asset by the scene.
-class GamePlay : public Singleton<GamePlay>, public RaceTuning {
+class GamePlay : public Singleton<GamePlay>, public RaceTuning, public RaceRules {
   public:
+    using Roles = engine::RoleList<RaceRules>;
     using CarId = game::CarId;
-    enum class GameplayStates {
-        Start = 0,
-        Paused = 1,
-        Racing = 2,
-        GameOver = 3,
-        ReadyToRace = 4,
-        Offgame = 5
-    };
-    enum class RunParameters { Backwash = 0, MaxCombo = 1, HitsCount = 2, Booster = 3 };
+    using GameplayStates = game::GameplayStates;
+    using RunParameters = game::RunParameters;
 
     static constexpr int MAX_HEALTH = 2;
     // Hard rules of the clock.
@@ -101,8 +96,9 @@ class GamePlay : public Singleton<GamePlay>, public RaceTuning {
 
     // ---- race flow ----
     void ChangeState(GameplayStates newState);
-    GameplayStates GameState() const { return gameState; }
-    engine::GameObject* MainCamera();
+    GameplayStates GameState() const override { return gameState; }
+    engine::GameObject* MainCamera() override;
+    engine::GameObject* RulesObject() override { return &gameObject(); }
     void LoadNewLevel(bool preload);
     bool IsLoadingLevel() const { return loadingLevel_; }
     void InitializeGameplay();
@@ -116,7 +112,7 @@ class GamePlay : public Singleton<GamePlay>, public RaceTuning {
     void ResumeGameplay();
     void StartReadyGoSequence();
     void SpawnPoliceCar();
-    bool IsInWrongDirection(int currentLane);
+    bool IsInWrongDirection(int currentLane) override;
     void OnSaveMeHelpingHandPressed(float extraTime);
     engine::GameObject* PlayerObject() const { return playerObject_.get(); }
     RaceCar* Player();
@@ -126,17 +122,17 @@ class GamePlay : public Singleton<GamePlay>, public RaceTuning {
     void SetGameplayTime(float t) { gameplayTime = t; }
     float GameplayTimeForCheckpoint() const { return checkpointShowTime; }
     float InitGameplayTime() const { return initGameplayTime; }
-    bool Gameplaystarted() const { return gameplaystarted; }
+    bool Gameplaystarted() const override { return gameplaystarted; }
     int CheckpointCounter() const { return checkpointCounter; }
     // Seconds the last checkpoint added (0 before the first one of a run).
     float LastCheckpointGain() const { return lastCheckpointGain_; }
     int CoinsCollected() const { return coinsForSession; }
     void SetCoinsCollected(int coins);
     int CurrentRunScore() const { return scoreForSession; }
-    void SetCurrentRunScore(int score) { scoreForSession = score; }
-    int CarHealth() const { return _carHealth; }
+    void SetCurrentRunScore(int score) override { scoreForSession = score; }
+    int CarHealth() const override { return _carHealth; }
     // Never below 0; reaching 0 from above ends the run.
-    void SetCarHealth(int health);
+    void SetCarHealth(int health) override;
     int NitroCounter() const { return nitroCounter; }
     void SetNitroCounter(int count);
     bool IsNitroActive() const { return nitroRatio >= 0; }
@@ -144,7 +140,7 @@ class GamePlay : public Singleton<GamePlay>, public RaceTuning {
     void SetMagnetActive(bool on) { isMagnetActive = on; }
     int MoneyMultiplier() const { return moneyMultiplier; }
     int ExperienceMultiplier() const { return expMultiplier; }
-    float CollisionProtectionTime() const { return collisionProtectionTime; }
+    float CollisionProtectionTime() const override { return collisionProtectionTime; }
     int backwashRunCount() const { return backwashCounter; }
     int MaxRunCombo() const { return maxCombo; }
     int HitsRunCount() const { return hitsCounter; }
@@ -164,7 +160,7 @@ class GamePlay : public Singleton<GamePlay>, public RaceTuning {
     void OnGameover();
     void FinishGame();
     void ResetRunParameter();
-    void UpdateRunParameter(RunParameters parameter, int value);
+    void UpdateRunParameter(RunParameters parameter, int value) override;
 
     // The roles other parts play for the race controller; found when first needed.
     engine::RoleRef<RaceTraffic> spawnManager;

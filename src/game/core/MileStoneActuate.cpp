@@ -2,14 +2,15 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
-#include "game/ui/UIManager.h"
+#include "engine/scene/RoleRef.h"
+#include "game/core/links/RaceControls.h"
 
 namespace game {
 
 void MileStoneActuate::onTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().compareTag("Player") || entered) return;
     entered = true;
-    if (UIManager* ui = UIManager::Instance()) ui->OnCheckpointEnter();
+    if (RaceControls* ui = engine::findRole<RaceControls>()) ui->OnCheckpointEnter();
 }
 
 void MileStoneActuate::onTriggerExit(engine::Collider& other) {

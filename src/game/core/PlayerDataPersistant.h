@@ -9,12 +9,13 @@
 
 #include "game/core/CarId.h"
 #include "game/core/PlayerData.h"
+#include "game/core/links/RaceProfile.h"
 
 namespace game {
 
 struct PlayerGData;
 
-class PlayerDataPersistant {
+class PlayerDataPersistant : public RaceProfile {
   public:
     bool altBackwashActive = true;
     std::map<CarId, PlayerData> playerDataList;
@@ -45,15 +46,16 @@ class PlayerDataPersistant {
     void SetCoins(int coins);
     const std::map<CarId, PlayerData>& CarList() const { return playerDataList; }
     int BestMeters() const { return _bestMeters; }
-    void SetBestMeters(int meters) { _bestMeters = meters; }
+    void SetBestMeters(int meters) override { _bestMeters = meters; }
 
     void Load();
     void Save();
     void SaveCars();
     PlayerData& GetPlayerData(CarId carId);
-    void InitPlayerData(CarId carId);
+    void InitPlayerData(CarId carId) override;
     void UpdateValues(const PlayerGData& gameData, int garageCarIndex);
-    int GetCarUpgradeValue(CarId carID, int upgradeID) const;
+    int GetCarUpgradeValue(CarId carID, int upgradeID) const override;
+    bool AltBackwashActive() const override { return altBackwashActive; }
     void SetCarUpgradeValue(CarId cID, int upgradeID, int val);
     void UpdateExperiencePoints(int pointToAdd);
     int GetExperienceThresholdByLevel(int currLevel) const;

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "engine/events/Events.h"
+#include "engine/scene/RoleRef.h"
 #include "game/core/GameEvents.h"
-#include "game/track/LevelRoot.h"
+#include "game/core/links/RaceLevel.h"
 
 namespace game {
 
@@ -42,14 +43,14 @@ void TimeManager::update() {
 }
 
 void TimeManager::OnGamePaused() {
-    if (LevelRoot* root = LevelRoot::Existing()) {
-        engine::broadcast(&root->gameObject(), GameEvents::OnPause, engine::Delivery::Silent);
+    if (RaceLevel* root = engine::findRole<RaceLevel>()) {
+        engine::broadcast(root->RootObject(), GameEvents::OnPause, engine::Delivery::Silent);
     }
 }
 
 void TimeManager::OnGameResumed() {
-    if (LevelRoot* root = LevelRoot::Existing()) {
-        engine::broadcast(&root->gameObject(), GameEvents::OnResume, engine::Delivery::Silent);
+    if (RaceLevel* root = engine::findRole<RaceLevel>()) {
+        engine::broadcast(root->RootObject(), GameEvents::OnResume, engine::Delivery::Silent);
     }
 }
 

@@ -4,8 +4,9 @@
 #include "engine/base/Log.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/GameCore.h"
+#include "engine/scene/RoleRef.h"
 #include "game/core/GameEvents.h"
+#include "game/core/links/RaceWorld.h"
 #include "game/track/EndlessBlock.h"
 #include "game/track/EndlessPlayer.h"
 #include "game/track/TrackController.h"
@@ -27,7 +28,7 @@ void EndlessTrack::registerEvents(engine::EventTable& t) {
 EndlessTrack* EndlessTrack::Instance() {
     engine::Engine* e = engine::Engine::current();
     if (!e) return nullptr;
-    if (GameCore* core = GameCore::Existing()) {
+    if (RaceWorld* core = e->roles().find<RaceWorld>()) {
         if (engine::GameObject* world = e->find(core->TrackObjectName())) {
             if (auto* track = world->getComponentInChildren<EndlessTrack>(true)) return track;
         }
@@ -48,7 +49,7 @@ engine::GameObject* EndlessTrack::resolveBlock(const std::string& name) const {
 // ---- creation -------------------------------------------------------------------------------
 
 void EndlessTrack::awake() {
-    GameCore* core = GameCore::Instance();
+    RaceWorld* core = engine::findRole<RaceWorld>();
     if (core) {
         const GameSetup::TrackData& info = core->CurrentWorldInfo().trackInfo;
         worldBlockList = info.trackDataList;
@@ -85,7 +86,7 @@ void EndlessTrack::awake() {
         for (size_t k = 0; k < data.blocks.size(); ++k) {
             engine::GameObject* type = resolveBlock(data.blocks[k]);
             // An empty first slot of the first ambient takes the world core's default block.
-            if (!type && a == 0 && k == 0 && core) type = core->defaultEndlessBlock.get();
+            if (!type && a == 0 && k == 0 && core) type = core->DefaultEndlessBlock();
             blocks.emplace_back(type);
         }
         range.maxIndex = static_cast<int>(blocks.size()) - 1;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/core/Singleton.h"
+#include "game/core/links/RaceLevel.h"
 #include "game/track/LevelCell.h"
 #include "math/BoundsG.h"
 #include "math/Vector3G.h"
@@ -21,8 +22,10 @@ namespace game {
 class LevelCell;
 class LevelObject;
 
-class LevelRoot : public Singleton<LevelRoot> {
+class LevelRoot : public Singleton<LevelRoot>, public RaceLevel {
   public:
+    using Roles = engine::RoleList<RaceLevel>;
+    engine::GameObject* RootObject() override { return &gameObject(); }
     Tessel::Vector3G worldBoundsMin = Tessel::Vector3G::zero;
     Tessel::Vector3G worldBoundsMax = Tessel::Vector3G::zero;
     Tessel::BoundsG worldBounds;

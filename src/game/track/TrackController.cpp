@@ -3,10 +3,10 @@
 #include "engine/app/Engine.h"
 #include "engine/events/Events.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/GameCore.h"
 #include "game/core/GameEvents.h"
 #include "game/core/links/RaceCar.h"
 #include "game/core/links/RaceSounds.h"
+#include "game/core/links/RaceWorld.h"
 #include "game/track/EndlessTrack.h"
 
 namespace game {
@@ -74,7 +74,7 @@ void TrackController::awake() {
                 stage->minSingleAmbientDurationInMeters, stage->maxSingleAmbientDurationInMeters);
         }
     }
-    if (GameCore* core = GameCore::Existing()) {
+    if (RaceWorld* core = engine::findRole<RaceWorld>()) {
         engine::RoleRef<RaceSounds> sounds;
         if (RaceSounds* s = sounds.get()) s->SetInGameMusic(core->CurrentWorldInfo().inGameMusic);
     }

@@ -5,6 +5,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/RoleRef.h"
 #include "game/core/Singleton.h"
+#include "game/core/links/RaceControls.h"
 #include "game/core/links/RaceMissions.h"
 #include "game/core/links/RaceSounds.h"
 #include "game/core/links/RaceStats.h"
@@ -13,21 +14,22 @@ namespace game {
 
 class PlayerDynamics;
 
-class UIManager : public Singleton<UIManager> {
+class UIManager : public Singleton<UIManager>, public RaceControls {
   public:
+    using Roles = engine::RoleList<RaceControls>;
     static constexpr const char* INPUT_MODE = "INPUT_MODE";
 
     engine::Ref<engine::GameObject> player;
     engine::Ref<PlayerDynamics> playerKinematics;
 
     // 0 tilt steering, 1 on-screen steering with manual throttle, 2 with automatic throttle.
-    int InputMode() const { return _inputMode; }
+    int InputMode() const override { return _inputMode; }
     // Clamped to 0..2 and stored at once.
     void SetInputMode(int mode);
 
     // Passing a checkpoint: the next target, the next traffic settings, more time, the car
     // leaves its stopping state, missions and the checkpoint sound.
-    void OnCheckpointEnter();
+    void OnCheckpointEnter() override;
     void RefreshPlayerReferences();
 
     void awake() override;

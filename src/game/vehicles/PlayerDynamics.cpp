@@ -13,16 +13,18 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animation.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/GameCore.h"
+#include "engine/scene/RoleRef.h"
 #include "game/core/GameEvents.h"
-#include "game/core/GamePlay.h"
-#include "game/core/PlayerDataPersistant.h"
+#include "game/core/PlayerLanes.h"
 #include "game/core/TimeManager.h"
+#include "game/core/links/RaceControls.h"
+#include "game/core/links/RaceProfile.h"
+#include "game/core/links/RaceRules.h"
 #include "game/core/links/RaceSlipstream.h"
+#include "game/core/links/RaceWorld.h"
 #include "game/track/EndlessPlayer.h"
 #include "game/track/LevelRoot.h"
 #include "game/track/Mark.h"
-#include "game/ui/UIManager.h"
 #include "math/GameUtils.h"
 #include "math/MathG.h"
 
@@ -140,7 +142,7 @@ Vector3G PlayerDynamics::BodyVelocity() const {
 
 bool PlayerDynamics::PlayerIsStopping() const {
     if (isStopping) return true;
-    GamePlay* gp = GamePlay::Existing();
+    RaceRules* gp = engine::findRole<RaceRules>();
     return gp && gp->CarHealth() < 1;
 }
 
@@ -166,7 +168,8 @@ float PlayerDynamics::now() const {
 
 float PlayerDynamics::resistanceLevel() const {
     if (!playerGData) return 0;
-    return static_cast<float>(PlayerDataPersistant::Instance().GetCarUpgradeValue(carId, 2));
+    RaceProfile* profile = RaceProfile::Current();
+    return profile ? static_cast<float>(profile->GetCarUpgradeValue(carId, 2)) : 0.0f;
 }
 
 RaceSlipstream* PlayerDynamics::slipstream() {
@@ -176,7 +179,7 @@ RaceSlipstream* PlayerDynamics::slipstream() {
 // ---- lifecycle ------------------------------------------------------------------------------
 
 void PlayerDynamics::awake() {
-    if (GameCore* core = GameCore::Existing()) {
+    if (RaceWorld* core = engine::findRole<RaceWorld>()) {
         transform().setLocalScale(Vector3G::one * core->CurrScaleValue());
     }
     rb = gameObject().getComponent<engine::Rigidbody>();
@@ -195,13 +198,13 @@ void PlayerDynamics::start() {
     sideAcc = 100;
     limitMaxSpeed = 425;
     if (!anim) anim = gameObject().getComponentInChildren<engine::Animation>(true);
-    if (playerGData) {
-        PlayerDataPersistant& profile = PlayerDataPersistant::Instance();
-        profile.InitPlayerData(carId);
-        const PlayerData& record = profile.GetPlayerData(carId);
-        forwardAcc = GetDataFromPlayerDataIndex(PlayerDataType::Acceleration, record.acceleration);
-        initialMaxSpeed = GetDataFromPlayerDataIndex(PlayerDataType::MaxSpeed, record.maxSpeed);
-        nitroSpeed = GetDataFromPlayerDataIndex(PlayerDataType::nitroSpeed, record.nitroSpeed);
+    RaceProfile* profile = playerGData ? RaceProfile::Current() : nullptr;
+    if (profile) {
+        profile->InitPlayerData(carId);
+        auto level = [&](int upgrade) { return profile->GetCarUpgradeValue(carId, upgrade); };
+        forwardAcc = GetDataFromPlayerDataIndex(PlayerDataType::Acceleration, level(0));
+        initialMaxSpeed = GetDataFromPlayerDataIndex(PlayerDataType::MaxSpeed, level(1));
+        nitroSpeed = GetDataFromPlayerDataIndex(PlayerDataType::nitroSpeed, level(3));
     } else {
         forwardAcc = forwardAccMin;
         initialMaxSpeed = maxSpeedMin;
@@ -220,8 +223,8 @@ void PlayerDynamics::start() {
         playerOldSpeed = 0;
     }
     if (_stateInNitro) {
-        if (GamePlay* gp = GamePlay::Existing())
-            engine::send(&gp->gameObject(), GameEvents::ActivateNitro);
+        if (RaceRules* gp = engine::findRole<RaceRules>())
+            engine::send(gp->RulesObject(), GameEvents::ActivateNitro);
     }
     _stateInNitro = false;
 }
@@ -233,7 +236,7 @@ void PlayerDynamics::clearInputs() {
 }
 
 void PlayerDynamics::ControlThisCar() {
-    UIManager* ui = UIManager::Existing();
+    RaceControls* ui = engine::findRole<RaceControls>();
     if (!ui) return;
     switch (ui->InputMode()) {
         case 2:
@@ -293,9 +296,9 @@ void PlayerDynamics::fixedUpdate() {
     playAnimation(v.z);
     if (isDead) return;
     ControlThisCar();
-    GamePlay* gp = GamePlay::Existing();
+    RaceRules* gp = engine::findRole<RaceRules>();
     if ((PlayerIsStopping() && v.z <= 20 * kMs) || !gp ||
-        gp->GameState() != GamePlay::GameplayStates::Racing) {
+        gp->GameState() != GameplayStates::Racing) {
         clearInputs();
     }
     if (forceOnLane >= 0) {
@@ -318,7 +321,7 @@ void PlayerDynamics::fixedUpdate() {
 
     const Vector3G p = body->position();
     const float w = token->width;
-    const float d = 0.5f * w * GameCore::playerLanes[currentLane] - p.x;
+    const float d = 0.5f * w * kPlayerLanes[currentLane] - p.x;
     isOnLane = std::fabs(d) < 0.5f;
     int c = currentLane;
     if (a > 0 && currentLane < kLastLane) c = currentLane + 1;
@@ -367,7 +370,8 @@ void PlayerDynamics::fixedUpdate() {
     if (autoAcc) {
         if (v.z <= target) {
             float acc;
-            if (PlayerDataPersistant::Instance().altBackwashActive) {
+            if (RaceProfile* profile = RaceProfile::Current();
+                !profile || profile->AltBackwashActive()) {
                 if (nitroActive) {
                     acc = forwardAccNitro;
                 } else if (!draftOn || PlayerIsStopping()) {
@@ -427,7 +431,7 @@ void PlayerDynamics::update() {
         firstFrame = false;
         return;
     }
-    GamePlay* gp = GamePlay::Existing();
+    RaceRules* gp = engine::findRole<RaceRules>();
     engine::Rigidbody* body = PlayerRigidbody();
     if (body && ((gp && gp->Gameplaystarted()) || PlayerIsStopping())) {
         distance = body->position().z - startDistance.z;
@@ -558,8 +562,8 @@ void PlayerDynamics::onCollisionEnter(const engine::Collision& collision) {
     if (!side) collisionPosition = distance;
     engine::send(&gameObject(), GameEvents::PlayPlayerSound, PlayerSoundsType::Hit,
                  Delivery::Silent);
-    GamePlay* gp = GamePlay::Existing();
-    if (!side && gp) gp->UpdateRunParameter(GamePlay::RunParameters::HitsCount, 1);
+    RaceRules* gp = engine::findRole<RaceRules>();
+    if (!side && gp) gp->UpdateRunParameter(RunParameters::HitsCount, 1);
     if (nitroActive || isDead || backwashOn || shieldOn) return;
     avoidFrequentCollisionTime = t;
     if (side) return;
@@ -623,7 +627,7 @@ void PlayerDynamics::OnEquipBooster(BoosterType type) {
 }
 
 void PlayerDynamics::OnNitroActive(bool active) {
-    GamePlay* gp = GamePlay::Existing();
+    RaceRules* gp = engine::findRole<RaceRules>();
     engine::send(gp ? gp->MainCamera() : cameraRef.get(), GameEvents::OnNitroCameraEvent, active);
     if (active) {
         backupShieldOn = shieldOn;
@@ -642,7 +646,7 @@ void PlayerDynamics::OnNitroActive(bool active) {
         return;
     }
     setProtection(true);
-    if (gp) engine::send(&gp->gameObject(), GameEvents::EndExtendGameplay);
+    if (gp) engine::send(gp->RulesObject(), GameEvents::EndExtendGameplay);
     if (backupShieldOn) {
         backupShieldOn = false;
         setShield(true);
@@ -658,7 +662,7 @@ void PlayerDynamics::setProtection(bool on) {
     engine::Collider* c = PlayerCollider();
     if (on) {
         if (c) c->setIsTrigger(true);
-        GamePlay* gp = GamePlay::Existing();
+        RaceRules* gp = engine::findRole<RaceRules>();
         collisionProtectionTimer = gp ? gp->CollisionProtectionTime() : 1.0f;
         return;
     }
@@ -700,13 +704,14 @@ void PlayerDynamics::OnTimeEndedForReal() {
     }
     engine::broadcast(levelRoot(), GameEvents::PlayerIsDead);
     engine::send(&gameObject(), GameEvents::OnDead);
-    GamePlay* gp = GamePlay::Existing();
+    RaceRules* gp = engine::findRole<RaceRules>();
     engine::send(gp ? gp->MainCamera() : cameraRef.get(), GameEvents::StopShakeCamera);
     if (gp) gp->SetCurrentRunScore(static_cast<int>(distance));
-    PlayerDataPersistant::Instance().SetBestMeters(
-        static_cast<int>(distance * GameUtils::ToCarMeters));
+    if (RaceProfile* profile = RaceProfile::Current()) {
+        profile->SetBestMeters(static_cast<int>(distance * GameUtils::ToCarMeters));
+    }
     isDead = true;
-    if (gp) engine::send(&gp->gameObject(), GameEvents::BackToDefaultCar);
+    if (gp) engine::send(gp->RulesObject(), GameEvents::BackToDefaultCar);
 }
 
 void PlayerDynamics::PlayerIsResurrected() {
