@@ -1,7 +1,11 @@
 #include "content/CarModels.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <initializer_list>
+#include <iterator>
+#include <span>
 #include <vector>
 
 #include "content/Meshes.h"
@@ -25,230 +29,264 @@ using Tessel::Vector3G;
 
 namespace {
 
-enum CarExtra : unsigned {
-    kCarRoofSpoiler = 1u << 0,
-    kCarLipSpoiler = 1u << 1,
-    kCarWing = 1u << 2,
-    kCarScoop = 1u << 3,
-    kCarTopStripes = 1u << 4,
-    kCarSideStripe = 1u << 5,
-    kCarBed = 1u << 6,
-    kCarRoofRails = 1u << 7,
-    kCarSplitter = 1u << 8,
+// A side profile (z forward, y up) of a few points, written as a list in the table below.
+class CarProfile {
+  public:
+    static constexpr size_t kMaxPoints = 8;
+    // at() throws past the capacity, which makes a too long profile a compile error.
+    constexpr CarProfile(std::initializer_list<ProfilePoint> points) : count_(points.size()) {
+        size_t i = 0;
+        for (const ProfilePoint& p : points)
+            points_.at(i++) = p;
+    }
+    constexpr std::span<const ProfilePoint> points() const { return {points_.data(), count_}; }
+
+  private:
+    std::array<ProfilePoint, kMaxPoints> points_{};
+    size_t count_;
 };
 
-// One car's shape: a body and a cabin drawn as side profiles (z forward, y up) extruded across
-// the car, wheels, lamp heights and the extras that set its silhouette apart.
+// A profile extruded across the car with a half width that narrows linearly with height.
+struct CarLoftDesign {
+    float bottomHalfWidth;
+    float topHalfWidth;
+    CarProfile profile;
+};
+
+// The extras that set a car's silhouette apart.
+struct CarExtras {
+    bool roofSpoiler = false;
+    bool lipSpoiler = false;
+    bool wing = false;
+    bool scoop = false;
+    bool topStripes = false;
+    bool sideStripe = false;
+    bool bed = false;
+    bool roofRails = false;
+    bool splitter = false;
+};
+
+// One car's shape: a body and a cabin, wheels and extras; lamps and bumpers follow the body.
 struct CarDesign {
-    const char* kind;
+    const char* name;
     Color paint;
     Color accent;
     float halfLength;
-    float bodyHalfWidth, bodyTopHalfWidth;
-    std::vector<ProfilePoint> body;
-    float cabinHalfWidth, cabinTopHalfWidth;
-    std::vector<ProfilePoint> cabin;
-    float wheelRadius, wheelWidth, frontAxle, rearAxle;
-    unsigned extras;
+    CarLoftDesign body;
+    CarLoftDesign cabin;
+    float wheelRadius;
+    float wheelWidth;
+    float frontAxle;
+    float rearAxle;
+    CarExtras extras;
 };
 
-const Color kCarGlass{0.09f, 0.12f, 0.17f};
-const Color kCarBumper{0.84f, 0.85f, 0.88f};
-const Color kCarHeadlamp{1.0f, 0.96f, 0.8f};
-const Color kCarTaillamp{0.9f, 0.06f, 0.05f};
-const Color kCarDark{0.07f, 0.07f, 0.08f};
-const Color kCarTire{0.09f, 0.09f, 0.1f};
-const Color kCarHubA{0.8f, 0.81f, 0.84f};
-const Color kCarHubB{0.42f, 0.43f, 0.46f};
-const Color kCarWhite{0.96f, 0.96f, 0.96f};
+constexpr Color kCarGlass{0.09f, 0.12f, 0.17f};
+constexpr Color kCarBumper{0.84f, 0.85f, 0.88f};
+constexpr Color kCarHeadlamp{1.0f, 0.96f, 0.8f};
+constexpr Color kCarTaillamp{0.9f, 0.06f, 0.05f};
+constexpr Color kCarDark{0.07f, 0.07f, 0.08f};
+constexpr Color kCarTire{0.09f, 0.09f, 0.1f};
+constexpr Color kCarHubA{0.8f, 0.81f, 0.84f};
+constexpr Color kCarHubB{0.42f, 0.43f, 0.46f};
+constexpr Color kCarWhite{0.96f, 0.96f, 0.96f};
 
 // Paints keep the colours each car had; the sports car's graphite became pink, which reads on
 // a dark road at phone size.
-const std::vector<CarDesign>& carDesigns() {
-    static const std::vector<CarDesign> designs = {
-        {"hatchback",
-         {0.85f, 0.2f, 0.2f},
-         kCarWhite,
-         2.05f,
-         0.95f,
-         0.9f,
-         {{-2.05f, 0.3f},
-          {2.05f, 0.3f},
-          {2.05f, 0.62f},
-          {1.95f, 0.74f},
-          {0.95f, 0.86f},
-          {-2.0f, 0.9f},
-          {-2.05f, 0.84f}},
-         0.84f,
-         0.68f,
-         {{0.95f, 0.84f}, {0.2f, 1.33f}, {-1.4f, 1.33f}, {-1.98f, 0.88f}},
-         0.32f,
-         0.26f,
-         1.3f,
-         -1.3f,
-         kCarRoofSpoiler},
-        {"sedan",
-         {0.95f, 0.7f, 0.1f},
-         kCarWhite,
-         2.2f,
-         0.95f,
-         0.9f,
-         {{-2.2f, 0.3f},
-          {2.2f, 0.3f},
-          {2.2f, 0.6f},
-          {2.1f, 0.72f},
-          {0.95f, 0.84f},
-          {-1.55f, 0.88f},
-          {-2.15f, 0.84f},
-          {-2.2f, 0.74f}},
-         0.86f,
-         0.7f,
-         {{0.95f, 0.82f}, {0.2f, 1.34f}, {-0.95f, 1.34f}, {-1.55f, 0.86f}},
-         0.33f,
-         0.26f,
-         1.35f,
-         -1.4f,
-         0},
-        {"coupe",
-         {0.2f, 0.5f, 0.9f},
-         kCarWhite,
-         2.2f,
-         0.95f,
-         0.88f,
-         {{-2.2f, 0.28f},
-          {2.2f, 0.28f},
-          {2.2f, 0.55f},
-          {2.08f, 0.66f},
-          {0.75f, 0.8f},
-          {-1.8f, 0.84f},
-          {-2.2f, 0.76f}},
-         0.85f,
-         0.66f,
-         {{0.75f, 0.78f}, {-0.1f, 1.22f}, {-0.75f, 1.22f}, {-1.85f, 0.82f}},
-         0.33f,
-         0.28f,
-         1.35f,
-         -1.35f,
-         kCarSideStripe},
-        {"muscle",
-         {0.3f, 0.75f, 0.35f},
-         kCarWhite,
-         2.2f,
-         0.97f,
-         0.93f,
-         {{-2.2f, 0.32f},
-          {2.2f, 0.32f},
-          {2.2f, 0.72f},
-          {2.15f, 0.8f},
-          {0.55f, 0.88f},
-          {-1.4f, 0.9f},
-          {-2.2f, 0.86f}},
-         0.88f,
-         0.7f,
-         {{0.55f, 0.86f}, {-0.15f, 1.3f}, {-0.85f, 1.3f}, {-1.45f, 0.88f}},
-         0.35f,
-         0.3f,
-         1.4f,
-         -1.35f,
-         kCarScoop | kCarTopStripes},
-        {"pickup",
-         {0.9f, 0.45f, 0.1f},
-         kCarDark,
-         2.2f,
-         0.97f,
-         0.95f,
-         {{-2.2f, 0.4f}, {2.2f, 0.4f}, {2.2f, 0.78f}, {2.1f, 0.9f}, {1.15f, 0.98f}, {-2.2f, 0.98f}},
-         0.88f,
-         0.78f,
-         {{1.15f, 0.96f}, {0.6f, 1.4f}, {-0.45f, 1.4f}, {-0.45f, 0.96f}},
-         0.4f,
-         0.3f,
-         1.4f,
-         -1.4f,
-         kCarBed},
-        {"van",
-         {0.6f, 0.3f, 0.85f},
-         kCarWhite,
-         2.2f,
-         0.95f,
-         0.93f,
-         {{-2.2f, 0.34f}, {2.2f, 0.34f}, {2.2f, 0.7f}, {2.0f, 0.88f}, {-2.2f, 0.9f}},
-         0.9f,
-         0.82f,
-         {{2.0f, 0.86f}, {1.3f, 1.33f}, {-2.15f, 1.33f}, {-2.18f, 0.88f}},
-         0.34f,
-         0.28f,
-         1.45f,
-         -1.5f,
-         kCarRoofRails | kCarSideStripe},
-        {"sports",
-         {0.95f, 0.25f, 0.55f},
-         kCarWhite,
-         2.2f,
-         0.96f,
-         0.88f,
-         {{-2.2f, 0.26f},
-          {2.2f, 0.26f},
-          {2.2f, 0.46f},
-          {2.0f, 0.56f},
-          {0.8f, 0.74f},
-          {-1.7f, 0.8f},
-          {-2.2f, 0.74f}},
-         0.84f,
-         0.62f,
-         {{0.8f, 0.72f}, {-0.15f, 1.14f}, {-0.85f, 1.14f}, {-1.75f, 0.78f}},
-         0.33f,
-         0.3f,
-         1.35f,
-         -1.35f,
-         kCarLipSpoiler | kCarSideStripe},
-        {"supercar",
-         {0.1f, 0.8f, 0.8f},
-         kCarDark,
-         2.2f,
-         0.97f,
-         0.86f,
-         {{-2.2f, 0.24f},
-          {2.2f, 0.24f},
-          {2.2f, 0.38f},
-          {0.6f, 0.7f},
-          {-1.9f, 0.8f},
-          {-2.2f, 0.76f}},
-         0.82f,
-         0.58f,
-         {{0.6f, 0.68f}, {-0.2f, 1.08f}, {-0.75f, 1.08f}, {-1.8f, 0.78f}},
-         0.34f,
-         0.32f,
-         1.35f,
-         -1.3f,
-         kCarWing},
-        {"hyper",
-         {0.95f, 0.95f, 0.95f},
-         {0.85f, 0.1f, 0.12f},
-         2.2f,
-         0.97f,
-         0.84f,
-         {{-2.2f, 0.2f}, {2.2f, 0.2f}, {2.2f, 0.32f}, {1.2f, 0.5f}, {-0.2f, 0.72f}, {-2.2f, 0.7f}},
-         0.72f,
-         0.46f,
-         {{0.9f, 0.52f}, {0.05f, 0.98f}, {-0.55f, 0.98f}, {-1.5f, 0.7f}},
-         0.35f,
-         0.34f,
-         1.4f,
-         -1.35f,
-         kCarWing | kCarTopStripes | kCarSplitter},
-    };
-    return designs;
-}
+constexpr CarDesign kCarDesigns[] = {
+    {.name = "hatchback",
+     .paint = {0.85f, 0.2f, 0.2f},
+     .accent = kCarWhite,
+     .halfLength = 2.05f,
+     .body = {.bottomHalfWidth = 0.95f,
+              .topHalfWidth = 0.9f,
+              .profile = {{-2.05f, 0.3f},
+                          {2.05f, 0.3f},
+                          {2.05f, 0.62f},
+                          {1.95f, 0.74f},
+                          {0.95f, 0.86f},
+                          {-2.0f, 0.9f},
+                          {-2.05f, 0.84f}}},
+     .cabin = {.bottomHalfWidth = 0.84f,
+               .topHalfWidth = 0.68f,
+               .profile = {{0.95f, 0.84f}, {0.2f, 1.33f}, {-1.4f, 1.33f}, {-1.98f, 0.88f}}},
+     .wheelRadius = 0.32f,
+     .wheelWidth = 0.26f,
+     .frontAxle = 1.3f,
+     .rearAxle = -1.3f,
+     .extras = {.roofSpoiler = true}},
+    {.name = "sedan",
+     .paint = {0.95f, 0.7f, 0.1f},
+     .accent = kCarWhite,
+     .halfLength = 2.2f,
+     .body = {.bottomHalfWidth = 0.95f,
+              .topHalfWidth = 0.9f,
+              .profile = {{-2.2f, 0.3f},
+                          {2.2f, 0.3f},
+                          {2.2f, 0.6f},
+                          {2.1f, 0.72f},
+                          {0.95f, 0.84f},
+                          {-1.55f, 0.88f},
+                          {-2.15f, 0.84f},
+                          {-2.2f, 0.74f}}},
+     .cabin = {.bottomHalfWidth = 0.86f,
+               .topHalfWidth = 0.7f,
+               .profile = {{0.95f, 0.82f}, {0.2f, 1.34f}, {-0.95f, 1.34f}, {-1.55f, 0.86f}}},
+     .wheelRadius = 0.33f,
+     .wheelWidth = 0.26f,
+     .frontAxle = 1.35f,
+     .rearAxle = -1.4f,
+     .extras = {}},
+    {.name = "coupe",
+     .paint = {0.2f, 0.5f, 0.9f},
+     .accent = kCarWhite,
+     .halfLength = 2.2f,
+     .body = {.bottomHalfWidth = 0.95f,
+              .topHalfWidth = 0.88f,
+              .profile = {{-2.2f, 0.28f},
+                          {2.2f, 0.28f},
+                          {2.2f, 0.55f},
+                          {2.08f, 0.66f},
+                          {0.75f, 0.8f},
+                          {-1.8f, 0.84f},
+                          {-2.2f, 0.76f}}},
+     .cabin = {.bottomHalfWidth = 0.85f,
+               .topHalfWidth = 0.66f,
+               .profile = {{0.75f, 0.78f}, {-0.1f, 1.22f}, {-0.75f, 1.22f}, {-1.85f, 0.82f}}},
+     .wheelRadius = 0.33f,
+     .wheelWidth = 0.28f,
+     .frontAxle = 1.35f,
+     .rearAxle = -1.35f,
+     .extras = {.sideStripe = true}},
+    {.name = "muscle",
+     .paint = {0.3f, 0.75f, 0.35f},
+     .accent = kCarWhite,
+     .halfLength = 2.2f,
+     .body = {.bottomHalfWidth = 0.97f,
+              .topHalfWidth = 0.93f,
+              .profile = {{-2.2f, 0.32f},
+                          {2.2f, 0.32f},
+                          {2.2f, 0.72f},
+                          {2.15f, 0.8f},
+                          {0.55f, 0.88f},
+                          {-1.4f, 0.9f},
+                          {-2.2f, 0.86f}}},
+     .cabin = {.bottomHalfWidth = 0.88f,
+               .topHalfWidth = 0.7f,
+               .profile = {{0.55f, 0.86f}, {-0.15f, 1.3f}, {-0.85f, 1.3f}, {-1.45f, 0.88f}}},
+     .wheelRadius = 0.35f,
+     .wheelWidth = 0.3f,
+     .frontAxle = 1.4f,
+     .rearAxle = -1.35f,
+     .extras = {.scoop = true, .topStripes = true}},
+    {.name = "pickup",
+     .paint = {0.9f, 0.45f, 0.1f},
+     .accent = kCarDark,
+     .halfLength = 2.2f,
+     .body = {.bottomHalfWidth = 0.97f,
+              .topHalfWidth = 0.95f,
+              .profile = {{-2.2f, 0.4f},
+                          {2.2f, 0.4f},
+                          {2.2f, 0.78f},
+                          {2.1f, 0.9f},
+                          {1.15f, 0.98f},
+                          {-2.2f, 0.98f}}},
+     .cabin = {.bottomHalfWidth = 0.88f,
+               .topHalfWidth = 0.78f,
+               .profile = {{1.15f, 0.96f}, {0.6f, 1.4f}, {-0.45f, 1.4f}, {-0.45f, 0.96f}}},
+     .wheelRadius = 0.4f,
+     .wheelWidth = 0.3f,
+     .frontAxle = 1.4f,
+     .rearAxle = -1.4f,
+     .extras = {.bed = true}},
+    {.name = "van",
+     .paint = {0.6f, 0.3f, 0.85f},
+     .accent = kCarWhite,
+     .halfLength = 2.2f,
+     .body =
+         {.bottomHalfWidth = 0.95f,
+          .topHalfWidth = 0.93f,
+          .profile = {{-2.2f, 0.34f}, {2.2f, 0.34f}, {2.2f, 0.7f}, {2.0f, 0.88f}, {-2.2f, 0.9f}}},
+     .cabin = {.bottomHalfWidth = 0.9f,
+               .topHalfWidth = 0.82f,
+               .profile = {{2.0f, 0.86f}, {1.3f, 1.33f}, {-2.15f, 1.33f}, {-2.18f, 0.88f}}},
+     .wheelRadius = 0.34f,
+     .wheelWidth = 0.28f,
+     .frontAxle = 1.45f,
+     .rearAxle = -1.5f,
+     .extras = {.sideStripe = true, .roofRails = true}},
+    {.name = "sports",
+     .paint = {0.95f, 0.25f, 0.55f},
+     .accent = kCarWhite,
+     .halfLength = 2.2f,
+     .body = {.bottomHalfWidth = 0.96f,
+              .topHalfWidth = 0.88f,
+              .profile = {{-2.2f, 0.26f},
+                          {2.2f, 0.26f},
+                          {2.2f, 0.46f},
+                          {2.0f, 0.56f},
+                          {0.8f, 0.74f},
+                          {-1.7f, 0.8f},
+                          {-2.2f, 0.74f}}},
+     .cabin = {.bottomHalfWidth = 0.84f,
+               .topHalfWidth = 0.62f,
+               .profile = {{0.8f, 0.72f}, {-0.15f, 1.14f}, {-0.85f, 1.14f}, {-1.75f, 0.78f}}},
+     .wheelRadius = 0.33f,
+     .wheelWidth = 0.3f,
+     .frontAxle = 1.35f,
+     .rearAxle = -1.35f,
+     .extras = {.lipSpoiler = true, .sideStripe = true}},
+    {.name = "supercar",
+     .paint = {0.1f, 0.8f, 0.8f},
+     .accent = kCarDark,
+     .halfLength = 2.2f,
+     .body = {.bottomHalfWidth = 0.97f,
+              .topHalfWidth = 0.86f,
+              .profile = {{-2.2f, 0.24f},
+                          {2.2f, 0.24f},
+                          {2.2f, 0.38f},
+                          {0.6f, 0.7f},
+                          {-1.9f, 0.8f},
+                          {-2.2f, 0.76f}}},
+     .cabin = {.bottomHalfWidth = 0.82f,
+               .topHalfWidth = 0.58f,
+               .profile = {{0.6f, 0.68f}, {-0.2f, 1.08f}, {-0.75f, 1.08f}, {-1.8f, 0.78f}}},
+     .wheelRadius = 0.34f,
+     .wheelWidth = 0.32f,
+     .frontAxle = 1.35f,
+     .rearAxle = -1.3f,
+     .extras = {.wing = true}},
+    {.name = "hyper",
+     .paint = {0.95f, 0.95f, 0.95f},
+     .accent = {0.85f, 0.1f, 0.12f},
+     .halfLength = 2.2f,
+     .body = {.bottomHalfWidth = 0.97f,
+              .topHalfWidth = 0.84f,
+              .profile = {{-2.2f, 0.2f},
+                          {2.2f, 0.2f},
+                          {2.2f, 0.32f},
+                          {1.2f, 0.5f},
+                          {-0.2f, 0.72f},
+                          {-2.2f, 0.7f}}},
+     .cabin = {.bottomHalfWidth = 0.72f,
+               .topHalfWidth = 0.46f,
+               .profile = {{0.9f, 0.52f}, {0.05f, 0.98f}, {-0.55f, 0.98f}, {-1.5f, 0.7f}}},
+     .wheelRadius = 0.35f,
+     .wheelWidth = 0.34f,
+     .frontAxle = 1.4f,
+     .rearAxle = -1.35f,
+     .extras = {.wing = true, .topStripes = true, .splitter = true}},
+};
+static_assert(std::size(kCarDesigns) == static_cast<size_t>(kPlayerCarCount));
 
 const CarDesign& carDesign(int index) {
-    const auto& all = carDesigns();
-    return all[static_cast<size_t>(std::clamp(index, 0, static_cast<int>(all.size()) - 1))];
+    constexpr int kLast = static_cast<int>(std::size(kCarDesigns)) - 1;
+    return kCarDesigns[static_cast<size_t>(std::clamp(index, 0, kLast))];
 }
 
 // A convex profile extruded with a half width that narrows linearly with height.
 struct CarLoftShape {
-    std::vector<ProfilePoint> profile;
+    std::span<const ProfilePoint> profile;
     float bottomHalfWidth, topHalfWidth;
     float lo() const {
         float v = profile[0].y;
@@ -319,8 +357,8 @@ struct CarLayout {
     float exhaustY;
 
     explicit CarLayout(const CarDesign& d)
-        : body{d.body, d.bodyHalfWidth, d.bodyTopHalfWidth},
-          cabin{d.cabin, d.cabinHalfWidth, d.cabinTopHalfWidth},
+        : body{d.body.profile.points(), d.body.bottomHalfWidth, d.body.topHalfWidth},
+          cabin{d.cabin.profile.points(), d.cabin.bottomHalfWidth, d.cabin.topHalfWidth},
           halfLength(d.halfLength) {
         const float lo = body.lo();
         const float frontTop = body.topAt(halfLength), rearTop = body.topAt(-halfLength);
@@ -427,89 +465,107 @@ void carLamp(Mesh& mesh, const CarLayout& l, float x, bool front, const Color& c
     appendPolygonFacing(mesh, quad, color, Vector3G::up);
 }
 
-std::shared_ptr<Mesh> carBodyMesh(const CarDesign& d) {
-    auto mesh = std::make_shared<Mesh>();
-    const CarLayout l(d);
+// The painted body and glazed cabin with wheel wells, bumpers, lamps and exhausts.
+void carBodyShell(Mesh& mesh, const CarDesign& d, const CarLayout& l) {
     const CarLoftShape& body = l.body;
     const CarLoftShape& cabin = l.cabin;
-    appendLoft(*mesh, body.profile, body.bottomHalfWidth, body.topHalfWidth, d.paint);
+    appendLoft(mesh, body.profile, body.bottomHalfWidth, body.topHalfWidth, d.paint);
     LoftOptions glass;
     glass.glass = &kCarGlass;
-    appendLoft(*mesh, cabin.profile, cabin.bottomHalfWidth, cabin.topHalfWidth, d.paint, glass);
+    appendLoft(mesh, cabin.profile, cabin.bottomHalfWidth, cabin.topHalfWidth, d.paint, glass);
     for (float axle : {d.frontAxle, d.rearAxle})
-        carWheelWell(*mesh, body, axle, d.wheelRadius);
+        carWheelWell(mesh, body, axle, d.wheelRadius);
 
     const float hl = d.halfLength;
     // Light bumpers wrap the ends; they stand a little proud of the body.
     for (float end : {1.0f, -1.0f}) {
         const float top = end > 0 ? l.frontBumperTop : l.rearBumperTop;
         const float width = 2 * body.halfWidthAt(top) + 0.04f;
-        appendBox(*mesh, {width, top - l.bumperBottom, 0.26f}, kCarBumper,
+        appendBox(mesh, {width, top - l.bumperBottom, 0.26f}, kCarBumper,
                   {0, (top + l.bumperBottom) * 0.5f, end * (hl - 0.1f)});
     }
     for (float side : {-1.0f, 1.0f}) {
-        carLamp(*mesh, l, side * l.lampX, true, kCarHeadlamp);
-        carLamp(*mesh, l, side * l.lampX, false, kCarTaillamp);
-        appendBox(*mesh, {0.12f, 0.08f, 0.16f}, kCarDark, {side * 0.45f, l.exhaustY, -hl + 0.04f});
+        carLamp(mesh, l, side * l.lampX, true, kCarHeadlamp);
+        carLamp(mesh, l, side * l.lampX, false, kCarTaillamp);
+        appendBox(mesh, {0.12f, 0.08f, 0.16f}, kCarDark, {side * 0.45f, l.exhaustY, -hl + 0.04f});
     }
     if (!l.headOnSlope) {
-        appendBox(*mesh, {2 * l.lampX - 0.5f, std::max(l.headHeight - 0.02f, 0.06f), 0.06f},
+        appendBox(mesh, {2 * l.lampX - 0.5f, std::max(l.headHeight - 0.02f, 0.06f), 0.06f},
                   kCarDark, {0, l.headY, hl - 0.01f});
     }
+}
 
-    const float rearTop = body.topAt(-hl + 0.15f);
-    if (d.extras & kCarRoofSpoiler) {
-        appendTaperedBox(*mesh, 2 * cabin.topHalfWidth, 0.32f, 2 * cabin.topHalfWidth - 0.1f, 0.22f,
+// Spoilers and the wing, over the rear of the body.
+void carRearAero(Mesh& mesh, const CarDesign& d, const CarLayout& l) {
+    const CarLoftShape& cabin = l.cabin;
+    const float hl = d.halfLength;
+    const float rearTop = l.body.topAt(-hl + 0.15f);
+    if (d.extras.roofSpoiler) {
+        appendTaperedBox(mesh, 2 * cabin.topHalfWidth, 0.32f, 2 * cabin.topHalfWidth - 0.1f, 0.22f,
                          0.06f, d.paint, {0, cabin.hi() - 0.01f, -1.38f}, -0.05f);
     }
-    if (d.extras & kCarLipSpoiler) {
-        appendTaperedBox(*mesh, 1.7f, 0.3f, 1.7f, 0.16f, 0.08f, d.accent,
+    if (d.extras.lipSpoiler) {
+        appendTaperedBox(mesh, 1.7f, 0.3f, 1.7f, 0.16f, 0.08f, d.accent,
                          {0, rearTop - 0.01f, -hl + 0.18f}, -0.06f);
     }
-    if (d.extras & kCarWing) {
+    if (d.extras.wing) {
         const float wingY = std::min(rearTop + 0.32f, kPlayerCarSize.y - 0.1f);
         for (float side : {-1.0f, 1.0f}) {
-            appendBox(*mesh, {0.07f, wingY - rearTop + 0.04f, 0.14f}, kCarDark,
+            appendBox(mesh, {0.07f, wingY - rearTop + 0.04f, 0.14f}, kCarDark,
                       {side * 0.55f, (wingY + rearTop) * 0.5f, -hl + 0.3f});
-            appendBox(*mesh, {0.05f, 0.24f, 0.5f}, d.accent, {side * 0.92f, wingY, -hl + 0.3f});
+            appendBox(mesh, {0.05f, 0.24f, 0.5f}, d.accent, {side * 0.92f, wingY, -hl + 0.3f});
         }
-        appendTaperedBox(*mesh, 1.84f, 0.46f, 1.84f, 0.36f, 0.06f, d.accent,
+        appendTaperedBox(mesh, 1.84f, 0.46f, 1.84f, 0.36f, 0.06f, d.accent,
                          {0, wingY - 0.02f, -hl + 0.3f}, -0.05f);
     }
-    if (d.extras & kCarScoop) {
+}
+
+// The bonnet scoop, stripes, load bed, roof rails and splitter.
+void carTrim(Mesh& mesh, const CarDesign& d, const CarLayout& l) {
+    const CarLoftShape& body = l.body;
+    const CarLoftShape& cabin = l.cabin;
+    const float hl = d.halfLength;
+    if (d.extras.scoop) {
         const float z = (d.frontAxle + cabin.profile[0].z) * 0.5f;
         const float y = body.topAt(z);
-        appendTaperedBox(*mesh, 0.62f, 0.9f, 0.46f, 0.55f, 0.12f, d.paint, {0, y - 0.02f, z},
-                         -0.1f);
-        appendBox(*mesh, {0.4f, 0.07f, 0.04f}, kCarDark, {0, y + 0.05f, z + 0.36f});
+        appendTaperedBox(mesh, 0.62f, 0.9f, 0.46f, 0.55f, 0.12f, d.paint, {0, y - 0.02f, z}, -0.1f);
+        appendBox(mesh, {0.4f, 0.07f, 0.04f}, kCarDark, {0, y + 0.05f, z + 0.36f});
     }
-    if (d.extras & kCarTopStripes) {
-        carStripeOnTop(*mesh, body, -0.26f, -0.1f, 0.3f, d.accent);
-        carStripeOnTop(*mesh, body, 0.1f, 0.26f, 0.3f, d.accent);
-        carStripeOnTop(*mesh, cabin, -0.26f, -0.1f, 0.97f, d.accent);
-        carStripeOnTop(*mesh, cabin, 0.1f, 0.26f, 0.97f, d.accent);
+    if (d.extras.topStripes) {
+        carStripeOnTop(mesh, body, -0.26f, -0.1f, 0.3f, d.accent);
+        carStripeOnTop(mesh, body, 0.1f, 0.26f, 0.3f, d.accent);
+        carStripeOnTop(mesh, cabin, -0.26f, -0.1f, 0.97f, d.accent);
+        carStripeOnTop(mesh, cabin, 0.1f, 0.26f, 0.97f, d.accent);
     }
-    if (d.extras & kCarSideStripe) {
+    if (d.extras.sideStripe) {
         const float y = (body.lo() + body.hi()) * 0.5f + 0.04f;
-        carSideBand(*mesh, body, y - 0.05f, y + 0.05f, d.accent);
+        carSideBand(mesh, body, y - 0.05f, y + 0.05f, d.accent);
     }
-    if (d.extras & kCarBed) {
+    if (d.extras.bed) {
         // The open load bed: a dark floor inside the rim, and a tailgate line.
         const float z0 = -hl + 0.12f, z1 = cabin.profile[3].z - 0.1f;
         const float w = body.topHalfWidth - 0.12f, y = body.hi() + 0.006f;
         const Vector3G floor[4] = {{-w, y, z0}, {-w, y, z1}, {w, y, z1}, {w, y, z0}};
-        appendPolygonFacing(*mesh, floor, kCarDark, Vector3G::up);
-        appendBox(*mesh, {2 * w, 0.04f, 0.05f}, kCarBumper, {0, y - 0.12f, -hl - 0.005f});
+        appendPolygonFacing(mesh, floor, kCarDark, Vector3G::up);
+        appendBox(mesh, {2 * w, 0.04f, 0.05f}, kCarBumper, {0, y - 0.12f, -hl - 0.005f});
     }
-    if (d.extras & kCarRoofRails) {
+    if (d.extras.roofRails) {
         for (float side : {-1.0f, 1.0f})
-            appendBox(*mesh, {0.06f, 0.06f, 2.4f}, kCarBumper,
+            appendBox(mesh, {0.06f, 0.06f, 2.4f}, kCarBumper,
                       {side * (cabin.topHalfWidth - 0.1f), cabin.hi() + 0.03f, -0.5f});
     }
-    if (d.extras & kCarSplitter) {
-        appendBox(*mesh, {2 * body.bottomHalfWidth, 0.04f, 0.3f}, kCarDark,
+    if (d.extras.splitter) {
+        appendBox(mesh, {2 * body.bottomHalfWidth, 0.04f, 0.3f}, kCarDark,
                   {0, body.lo() - 0.01f, hl - 0.16f});
     }
+}
+
+std::shared_ptr<Mesh> carBodyMesh(const CarDesign& d) {
+    auto mesh = std::make_shared<Mesh>();
+    const CarLayout l(d);
+    carBodyShell(*mesh, d, l);
+    carRearAero(*mesh, d, l);
+    carTrim(*mesh, d, l);
     mesh->recalculateBounds();
     return mesh;
 }
@@ -580,10 +636,10 @@ engine::ParticleSystem& carParticles(GameObject& o) {
     return p;
 }
 
-void carEffects(engine::Engine& engine, GameObject& car, const CarDesign& d) {
+// Nitro flames out of the exhausts: blue-white at the pipe, orange and gone 2 m behind.
+void carNitroFlames(engine::Engine& engine, GameObject& car, const CarDesign& d) {
     const CarLayout l(d);
     const QuaternionG backwards = QuaternionG::euler(0, 180, 0);
-    // Nitro flames out of the exhausts: blue-white at the pipe, orange and gone 2 m behind.
     for (int i = 0; i < 2; ++i) {
         const float side = i == 0 ? -1.0f : 1.0f;
         GameObject& o = carChild(engine, car, carpart::kNitroFlames[i],
@@ -606,26 +662,31 @@ void carEffects(engine::Engine& engine, GameObject& car, const CarDesign& d) {
         p.shapeRadius = 0.07f;
         o.setActive(false);
     }
-    // A ring of sparks bursting out around the car when nitro fires.
-    {
-        GameObject& o = carChild(engine, car, carpart::kNitroBurst, {0, 0.7f, 0});
-        auto& p = carParticles(o);
-        p.loop = false;
-        p.playOnAwake = false;
-        p.duration = 0.6f;
-        p.rateOverTime = 0;
-        p.bursts = {{0, 30}};
-        p.startLifetime = 0.5f;
-        p.startSpeed = 7;
-        p.startSize = 0.7f;
-        p.endSizeFactor = 1.8f;
-        p.startColor = {0.6f, 0.88f, 1.0f, 1};
-        p.endColor = {0.15f, 0.35f, 1.0f, 0};
-        p.maxParticles = 40;
-        p.shape = engine::ParticleSystem::Shape::Sphere;
-        p.shapeRadius = 1.2f;
-    }
-    // Slipstream streaks: thin, white, fast past the car's flanks.
+}
+
+// A ring of sparks bursting out around the car when nitro fires.
+void carNitroBurst(engine::Engine& engine, GameObject& car) {
+    GameObject& o = carChild(engine, car, carpart::kNitroBurst, {0, 0.7f, 0});
+    auto& p = carParticles(o);
+    p.loop = false;
+    p.playOnAwake = false;
+    p.duration = 0.6f;
+    p.rateOverTime = 0;
+    p.bursts = {{0, 30}};
+    p.startLifetime = 0.5f;
+    p.startSpeed = 7;
+    p.startSize = 0.7f;
+    p.endSizeFactor = 1.8f;
+    p.startColor = {0.6f, 0.88f, 1.0f, 1};
+    p.endColor = {0.15f, 0.35f, 1.0f, 0};
+    p.maxParticles = 40;
+    p.shape = engine::ParticleSystem::Shape::Sphere;
+    p.shapeRadius = 1.2f;
+}
+
+// Slipstream streaks: thin, white, fast past the car's flanks.
+void carDrafts(engine::Engine& engine, GameObject& car, const CarDesign& d) {
+    const QuaternionG backwards = QuaternionG::euler(0, 180, 0);
     for (int i = 0; i < 2; ++i) {
         const float side = i == 0 ? -1.0f : 1.0f;
         GameObject& o =
@@ -648,59 +709,62 @@ void carEffects(engine::Engine& engine, GameObject& car, const CarDesign& d) {
     }
 }
 
-void carShieldAndAura(engine::Engine& engine, GameObject& car) {
-    const Vector3G radii{1.6f, 1.15f, 2.85f};
-    {
-        auto bubble = std::make_shared<Mesh>();
-        appendEllipsoid(*bubble, radii, 16, 8, {0.5f, 0.85f, 1.0f, 1}, Vector3G::zero);
-        bubble->recalculateBounds();
-        GameObject& o = carChild(engine, car, carpart::kShield, {0, 0.7f, 0});
-        auto& r = carMesh(o, bubble);
-        r.blend = engine::BlendMode::Alpha;
-        r.color = {1, 1, 1, 0.3f};
-        r.emission = {0.12f, 0.25f, 0.4f, 1};
-        o.setActive(false);
+// The shield's bubble and the shards it leaves when it breaks share these radii.
+constexpr Vector3G kShieldRadii{1.6f, 1.15f, 2.85f};
+
+void carShield(engine::Engine& engine, GameObject& car) {
+    auto bubble = std::make_shared<Mesh>();
+    appendEllipsoid(*bubble, kShieldRadii, 16, 8, {0.5f, 0.85f, 1.0f, 1}, Vector3G::zero);
+    bubble->recalculateBounds();
+    GameObject& o = carChild(engine, car, carpart::kShield, {0, 0.7f, 0});
+    auto& r = carMesh(o, bubble);
+    r.blend = engine::BlendMode::Alpha;
+    r.color = {1, 1, 1, 0.3f};
+    r.emission = {0.12f, 0.25f, 0.4f, 1};
+    o.setActive(false);
+}
+
+// Shards where the bubble was, tilted every which way.
+void carBrokenShield(engine::Engine& engine, GameObject& car) {
+    const Vector3G& radii = kShieldRadii;
+    auto shards = std::make_shared<Mesh>();
+    constexpr int kShards = 14;
+    for (int i = 0; i < kShards; ++i) {
+        const float lon = 6.2831853f * static_cast<float>(i) / kShards;
+        const float lat = (i % 3 - 1) * 0.55f;
+        const Vector3G c{radii.x * std::cos(lat) * std::cos(lon), radii.y * std::sin(lat),
+                         radii.z * std::cos(lat) * std::sin(lon)};
+        const Vector3G u = Vector3G(std::sin(lon * 3), 0.6f, std::cos(lon * 2)).normalized();
+        const Vector3G v = Vector3G::cross(c.normalized(), u).normalized();
+        const float s = 0.22f + 0.08f * static_cast<float>(i % 4);
+        const Vector3G a = c + u * s, b = c - u * (s * 0.5f) + v * s,
+                       e = c - u * (s * 0.5f) - v * s, tip = c * 0.96f;
+        appendTriangle(*shards, a, b, e, {0.65f, 0.9f, 1.0f, 1});
+        appendTriangle(*shards, a, e, tip, {0.45f, 0.7f, 0.95f, 1});
+        appendTriangle(*shards, e, b, tip, {0.45f, 0.7f, 0.95f, 1});
+        appendTriangle(*shards, b, a, tip, {0.45f, 0.7f, 0.95f, 1});
     }
-    {
-        // Shards where the bubble was, tilted every which way.
-        auto shards = std::make_shared<Mesh>();
-        constexpr int kShards = 14;
-        for (int i = 0; i < kShards; ++i) {
-            const float lon = 6.2831853f * static_cast<float>(i) / kShards;
-            const float lat = (i % 3 - 1) * 0.55f;
-            const Vector3G c{radii.x * std::cos(lat) * std::cos(lon), radii.y * std::sin(lat),
-                             radii.z * std::cos(lat) * std::sin(lon)};
-            const Vector3G u = Vector3G(std::sin(lon * 3), 0.6f, std::cos(lon * 2)).normalized();
-            const Vector3G v = Vector3G::cross(c.normalized(), u).normalized();
-            const float s = 0.22f + 0.08f * static_cast<float>(i % 4);
-            const Vector3G a = c + u * s, b = c - u * (s * 0.5f) + v * s,
-                           e = c - u * (s * 0.5f) - v * s, tip = c * 0.96f;
-            appendTriangle(*shards, a, b, e, {0.65f, 0.9f, 1.0f, 1});
-            appendTriangle(*shards, a, e, tip, {0.45f, 0.7f, 0.95f, 1});
-            appendTriangle(*shards, e, b, tip, {0.45f, 0.7f, 0.95f, 1});
-            appendTriangle(*shards, b, a, tip, {0.45f, 0.7f, 0.95f, 1});
-        }
-        shards->recalculateBounds();
-        GameObject& o = carChild(engine, car, carpart::kBrokenShield, {0, 0.7f, 0});
-        auto& r = carMesh(o, shards);
-        r.blend = engine::BlendMode::Alpha;
-        r.color = {1, 1, 1, 0.6f};
-        r.emission = {0.1f, 0.2f, 0.3f, 1};
-        o.setActive(false);
-    }
-    {
-        auto ring = std::make_shared<Mesh>();
-        const Color gold{1.0f, 0.78f, 0.25f, 1}, none{0, 0, 0, 0};
-        appendRing(*ring, 2.6f, 3.0f, 40, none, gold, Vector3G::zero);
-        appendRing(*ring, 3.0f, 3.35f, 40, gold, none, Vector3G::zero);
-        appendRing(*ring, 1.2f, 2.6f, 40, none, {0.35f, 0.25f, 0.05f, 0.5f}, Vector3G::zero);
-        ring->recalculateBounds();
-        GameObject& o = carChild(engine, car, carpart::kMagnetAura, {0, 0.05f, 0});
-        auto& r = carMesh(o, ring);
-        r.blend = engine::BlendMode::Additive;
-        r.unlit = true;
-        o.setActive(false);
-    }
+    shards->recalculateBounds();
+    GameObject& o = carChild(engine, car, carpart::kBrokenShield, {0, 0.7f, 0});
+    auto& r = carMesh(o, shards);
+    r.blend = engine::BlendMode::Alpha;
+    r.color = {1, 1, 1, 0.6f};
+    r.emission = {0.1f, 0.2f, 0.3f, 1};
+    o.setActive(false);
+}
+
+void carMagnetAura(engine::Engine& engine, GameObject& car) {
+    auto ring = std::make_shared<Mesh>();
+    const Color gold{1.0f, 0.78f, 0.25f, 1}, none{0, 0, 0, 0};
+    appendRing(*ring, 2.6f, 3.0f, 40, none, gold, Vector3G::zero);
+    appendRing(*ring, 3.0f, 3.35f, 40, gold, none, Vector3G::zero);
+    appendRing(*ring, 1.2f, 2.6f, 40, none, {0.35f, 0.25f, 0.05f, 0.5f}, Vector3G::zero);
+    ring->recalculateBounds();
+    GameObject& o = carChild(engine, car, carpart::kMagnetAura, {0, 0.05f, 0});
+    auto& r = carMesh(o, ring);
+    r.blend = engine::BlendMode::Additive;
+    r.unlit = true;
+    o.setActive(false);
 }
 
 }  // namespace
@@ -748,8 +812,12 @@ void buildPlayerCarModel(engine::Engine& engine, GameObject& car, int index) {
     carChild(engine, car, carpart::kHornOrigin, {0, 0.6f, kPlayerCarSize.z * 0.5f});
     carHeadlights(engine, car, d);
     carBrakeLights(engine, car, d);
-    carEffects(engine, car, d);
-    carShieldAndAura(engine, car);
+    carNitroFlames(engine, car, d);
+    carNitroBurst(engine, car);
+    carDrafts(engine, car, d);
+    carShield(engine, car);
+    carBrokenShield(engine, car);
+    carMagnetAura(engine, car);
 }
 
 }  // namespace content

@@ -107,6 +107,65 @@ TEST_F(RoutineTest, NextFrameResumesAfterTheUpdatesOfTheFollowingFrame) {
               (std::vector<std::string>{"f0", "update", "f1", "late", "update", "f2", "late"}));
 }
 
+// Starts `frames` from its own update or late update in the frame it is told, and notes the
+// frame counts the routine sees.
+class FrameStarter : public engine::Component {
+  public:
+    enum class From { Update, LateUpdate };
+    Journal* journal = nullptr;
+    From from = From::Update;
+    uint64_t startIn = 0;
+    std::vector<uint64_t> seen;
+
+    void update() override {
+        journal->add("update");
+        if (from == From::Update) maybeStart();
+    }
+    void lateUpdate() override {
+        journal->add("late");
+        if (from == From::LateUpdate) maybeStart();
+    }
+
+  private:
+    uint64_t now() const { return engine().time().frameCount(); }
+    void maybeStart() {
+        if (now() == startIn) startRoutine(countFrames());
+    }
+    Routine countFrames() {
+        seen.push_back(now());
+        co_await NextFrame{};
+        seen.push_back(now());
+        journal->add("next");
+        co_await NextFrame{};
+        seen.push_back(now());
+    }
+};
+
+TEST_F(RoutineTest, NextFrameAwaitedFromTheFrameLoopResumesInTheFollowingFrame) {
+    using From = FrameStarter::From;
+    for (From from : {From::Update, From::LateUpdate}) {
+        const bool early = from == From::Update;
+        SCOPED_TRACE(early ? "from update" : "from late update");
+        Journal own;
+        auto& starter = make(early ? "early" : "late").addComponent<FrameStarter>();
+        starter.journal = &own;
+        starter.from = from;
+        frame();
+        const uint64_t n = eng().time().frameCount() + 1;
+        starter.startIn = n;
+        frame(4);
+        EXPECT_EQ(starter.seen, (std::vector<uint64_t>{n, n + 1, n + 2}));
+        // It wakes after the updates and before the late updates of frame n + 1, the third
+        // of the five frames.
+        const std::vector<std::string> wakes = {"update", "late",   "update", "late",
+                                                "update", "next",   "late",   "update",
+                                                "late",   "update", "late"};
+        EXPECT_EQ(own.lines, wakes);
+        eng().destroy(&starter.gameObject());
+        frame();
+    }
+}
+
 TEST_F(RoutineTest, EndOfFrameResumesAfterLateUpdateOnceAFrame) {
     host->startRoutine(endOfFrame(j));
     frame();

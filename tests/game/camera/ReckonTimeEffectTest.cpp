@@ -91,6 +91,36 @@ TEST_F(ReckonTimeEffectTest, APauseFreezesTheRampWhichThenGoesOnWhereItStopped) 
     EXPECT_LT(clock() - start, 0.45f);
 }
 
+TEST_F(ReckonTimeEffectTest, BehindThePausePanelTheEngineRunsNoPhysicsStepUntilResume) {
+    int physicsSteps = 0;
+    eng().setPhysicsStep([&physicsSteps](float) { ++physicsSteps; });
+    effect->AddInterpEffect(1, 1, 0.25f);
+    const float start = clock();
+    runClockTo(start, 0.4f);
+    ASSERT_GT(physicsSteps, 0);
+    const float before = master().timeMultiplier;
+    master().Pause();
+    const double fixedAt = eng().time().fixedTime();
+    physicsSteps = 0;
+    // Mid-ramp the controller would still write its factor each frame, and with it the
+    // engine's time scale; the pause must keep that at 0 frame after frame.
+    for (int i = 0; i < 120; ++i) {
+        frame();
+        ASSERT_EQ(eng().time().timeScale(), 0.0f) << "paused frame " << i;
+    }
+    EXPECT_EQ(physicsSteps, 0);
+    EXPECT_EQ(eng().time().fixedTime(), fixedAt);
+    master().Resume();
+    EXPECT_FLOAT_EQ(eng().time().timeScale(), before);
+    runClockTo(start, 0.7f);
+    EXPECT_GT(physicsSteps, 0);
+    EXPECT_GT(eng().time().fixedTime(), fixedAt);
+    // The ramp goes on from where it stopped and the engine follows it.
+    EXPECT_LT(master().TimeMultiplier(), before);
+    EXPECT_NEAR(master().TimeMultiplier(), 1 - 0.75f * (clock() - start), 1e-4f);
+    EXPECT_FLOAT_EQ(eng().time().timeScale(), master().TimeMultiplier());
+}
+
 TEST_F(ReckonTimeEffectTest, AQueuedRampsClockStartsWhenItIsAdded) {
     effect->AddInterpEffect(0.5f, 1, 0.5f);
     effect->AddInterpEffect(0.5f, 0.5f, 0.2f);  // waits, but its time runs

@@ -57,6 +57,36 @@ TEST_F(EndlessBlockTest, AForkBlockStartsABranchPerExitAtTheForksEnd) {
     EXPECT_EQ(created[1]->Item(0), block.links[2]->firstBranchToken.get());
 }
 
+TEST_F(EndlessBlockTest, AForkOnABranchThatBeganAtAForkStartsWhereThatBranchEnds) {
+    EndlessBlock& forkTpl = track_kit::forkBlock(eng(), "F", 40, 60);
+    EndlessBlock& straightTpl = track_kit::straightBlock(eng(), "S", 80);
+    auto instance = [&](EndlessBlock& tpl) -> EndlessBlock& {
+        return *eng().instantiate(tpl.gameObject()).getComponent<EndlessBlock>();
+    };
+    std::vector<std::shared_ptr<TrackBranch>> arms;
+    instance(forkTpl).AddToBranch(branchOf(460), arms);
+    ASSERT_EQ(arms.size(), 2u);
+    // One arm goes on: 500 + 60 of the arm + 80 of road, then the second fork's 40-unit stem.
+    const std::shared_ptr<TrackBranch> arm = arms[1];
+    ASSERT_FLOAT_EQ(arm->startLength, 500);
+    EndlessBlock& straight = instance(straightTpl);
+    std::vector<std::shared_ptr<TrackBranch>> none;
+    straight.AddToBranch(arm, none);
+    EXPECT_EQ(straight.endTrackPositions, std::vector<float>{640});
+    EndlessBlock& second = instance(forkTpl);
+    std::vector<std::shared_ptr<TrackBranch>> created;
+    second.AddToBranch(arm, created);
+    ASSERT_EQ(created.size(), 2u);
+    for (const auto& c : created) {
+        EXPECT_FLOAT_EQ(c->startLength, 680);
+        EXPECT_FLOAT_EQ(c->length, 60);
+        // The new branch's first mark sits on the track where the stem ends.
+        EXPECT_FLOAT_EQ(c->GetTrackPosition(*c->Item(0), 0), 680);
+        EXPECT_EQ(c->EvaluateAt(690, 0).mark, c->Item(0));
+    }
+    EXPECT_EQ(second.endTrackPositions, (std::vector<float>{740, 740}));
+}
+
 TEST_F(EndlessBlockTest, AMarkWithoutNextMarkEndsTheRoadInsideTheBlock) {
     EndlessBlock& tpl = track_kit::straightBlock(eng(), "S", 90, {{"Any", 0, 0, 100}}, 3);
     // Break the chain after the second mark.
