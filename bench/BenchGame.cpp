@@ -7,7 +7,7 @@
 #include "content/Scenes.h"
 #include "content/Templates.h"
 #include "engine/base/Log.h"
-#include "game/core/GameSetup.h"
+#include "game/base/GameSetup.h"
 
 namespace bench {
 

@@ -2,12 +2,12 @@
 
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "game/base/FiniteStateMachine.h"
+#include "game/base/GameEvents.h"
 #include "game/camera/FollowPlayer.h"
 #include "game/camera/FreeCameraToggle.h"
 #include "game/camera/MoveCamera.h"
 #include "game/camera/ReckonState.h"
-#include "game/core/FiniteStateMachine.h"
-#include "game/core/GameEvents.h"
 
 namespace content {
 

@@ -1,7 +1,7 @@
 // What the content provides, by name, for checking the configuration asset's references.
 #pragma once
 
-#include "game/core/AssetCatalogue.h"
+#include "game/base/AssetCatalogue.h"
 
 namespace engine {
 class Engine;

@@ -3,8 +3,8 @@
 #include "engine/events/EventTable.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/GameCore.h"
-#include "game/core/GameEvents.h"
+#include "game/base/GameEvents.h"
+#include "game/race/GameCore.h"
 
 namespace content {
 

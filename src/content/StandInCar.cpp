@@ -2,7 +2,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/TimeManager.h"
+#include "game/base/TimeManager.h"
 #include "game/track/EndlessPlayer.h"
 
 namespace content {

@@ -7,7 +7,7 @@
 namespace engine {
 class Engine;
 }
-#include "game/core/links/RaceCar.h"
+#include "game/base/links/RaceCar.h"
 
 namespace content {
 

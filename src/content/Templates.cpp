@@ -13,7 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/MileStoneActuate.h"
+#include "game/race/MileStoneActuate.h"
 #include "game/track/EndlessPlayer.h"
 #include "game/track/EndlessTrack.h"
 #include "game/vehicles/PlayerDynamics.h"

@@ -9,8 +9,8 @@
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "game/core/links/RaceBoosters.h"
-#include "game/core/links/RacePages.h"
+#include "game/base/links/RaceBoosters.h"
+#include "game/base/links/RacePages.h"
 
 namespace rushline {
 

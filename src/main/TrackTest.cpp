@@ -6,8 +6,8 @@
 #include "engine/app/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/GameCore.h"
-#include "game/core/GamePlay.h"
+#include "game/race/GameCore.h"
+#include "game/race/GamePlay.h"
 #include "game/track/EndlessPlayer.h"
 #include "game/track/EndlessTrack.h"
 

@@ -4,8 +4,8 @@
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
+#include "game/base/FiniteStateMachine.h"
 #include "game/camera/MoveCamera.h"
-#include "game/core/FiniteStateMachine.h"
 
 namespace game {
 

@@ -7,9 +7,9 @@
 #include "engine/events/EventTable.h"
 #include "engine/events/Events.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/FiniteStateMachine.h"
-#include "game/core/GameEvents.h"
-#include "game/core/TimeManager.h"
+#include "game/base/FiniteStateMachine.h"
+#include "game/base/GameEvents.h"
+#include "game/base/TimeManager.h"
 #include "math/QuaternionG.h"
 #include "math/Vector3G.h"
 

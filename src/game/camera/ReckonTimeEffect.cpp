@@ -4,9 +4,9 @@
 
 #include "engine/app/Engine.h"
 #include "engine/events/EventTable.h"
-#include "game/core/GameEvents.h"
-#include "game/core/TimeManager.h"
-#include "game/core/TimeSource.h"
+#include "game/base/GameEvents.h"
+#include "game/base/TimeManager.h"
+#include "game/base/TimeSource.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include <deque>
 #include <memory>
 
-#include "game/core/Singleton.h"
+#include "game/base/Singleton.h"
 
 namespace game {
 

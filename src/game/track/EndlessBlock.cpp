@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/core/GameEvents.h"
+#include "game/base/GameEvents.h"
 #include "game/track/EndlessBlockLink.h"
 #include "game/track/Mark.h"
 #include "game/track/TrackBranch.h"

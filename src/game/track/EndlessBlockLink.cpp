@@ -1,6 +1,6 @@
 #include "game/track/EndlessBlockLink.h"
 
-#include "game/core/GameEvents.h"
+#include "game/base/GameEvents.h"
 #include "game/track/EndlessBlock.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/GameEvents.h"
+#include "game/base/GameEvents.h"
 #include "game/track/EndlessBlock.h"
 
 namespace game {

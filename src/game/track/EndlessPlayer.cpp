@@ -6,7 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/events/Events.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/GameEvents.h"
+#include "game/base/GameEvents.h"
 #include "game/track/BlocksBranch.h"
 #include "game/track/EndlessBlock.h"
 #include "game/track/EndlessBlockLink.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/scene/Ref.h"
-#include "game/core/links/RaceTrack.h"
+#include "game/base/TrackConfig.h"
+#include "game/base/links/RaceTrack.h"
 #include "game/track/EndlessTrackInternal.h"
-#include "game/track/TrackConfig.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "engine/events/Events.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/GameEvents.h"
+#include "game/base/GameEvents.h"
 #include "game/track/LevelCell.h"
 #include "game/track/LevelObject.h"
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/core/Singleton.h"
-#include "game/core/links/RaceLevel.h"
+#include "game/base/Singleton.h"
+#include "game/base/links/RaceLevel.h"
 #include "game/track/LevelCell.h"
 #include "math/BoundsG.h"
 #include "math/Vector3G.h"

@@ -6,7 +6,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "game/core/GameEvents.h"
+#include "game/base/GameEvents.h"
 #include "game/track/LevelObject.h"
 #include "math/MathG.h"
 #include "math/QuaternionG.h"

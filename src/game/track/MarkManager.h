@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/scene/Ref.h"
-#include "game/core/Singleton.h"
+#include "game/base/Singleton.h"
 #include "game/track/Mark.h"
 #include "game/track/TrackBranch.h"
 #include "math/Vector3G.h"

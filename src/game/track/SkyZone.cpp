@@ -5,7 +5,7 @@
 #include "engine/events/EventTable.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/GameEvents.h"
+#include "game/base/GameEvents.h"
 
 namespace game {
 

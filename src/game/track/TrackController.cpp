@@ -3,10 +3,10 @@
 #include "engine/app/Engine.h"
 #include "engine/events/Events.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/GameEvents.h"
-#include "game/core/links/RaceCar.h"
-#include "game/core/links/RaceSounds.h"
-#include "game/core/links/RaceWorld.h"
+#include "game/base/GameEvents.h"
+#include "game/base/links/RaceCar.h"
+#include "game/base/links/RaceSounds.h"
+#include "game/base/links/RaceWorld.h"
 #include "game/track/EndlessTrack.h"
 
 namespace game {

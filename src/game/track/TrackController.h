@@ -6,8 +6,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/InterfaceRef.h"
 #include "engine/scene/RoleRef.h"
-#include "game/core/links/RacePages.h"
-#include "game/track/TrackConfig.h"
+#include "game/base/TrackConfig.h"
+#include "game/base/links/RacePages.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include "engine/app/Engine.h"
 #include "engine/events/Events.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "game/core/GameEvents.h"
-#include "game/core/GamePlay.h"
+#include "game/base/GameEvents.h"
+#include "game/race/GamePlay.h"
 #include "game/vehicles/PlayerDynamics.h"
 
 namespace game {

@@ -4,11 +4,11 @@
 
 #include "engine/scene/Ref.h"
 #include "engine/scene/RoleRef.h"
-#include "game/core/Singleton.h"
-#include "game/core/links/RaceControls.h"
-#include "game/core/links/RaceMissions.h"
-#include "game/core/links/RaceSounds.h"
-#include "game/core/links/RaceStats.h"
+#include "game/base/Singleton.h"
+#include "game/base/links/RaceControls.h"
+#include "game/base/links/RaceMissions.h"
+#include "game/base/links/RaceSounds.h"
+#include "game/base/links/RaceStats.h"
 
 namespace game {
 

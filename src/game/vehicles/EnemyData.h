@@ -2,7 +2,7 @@
 // of "ActivatePolice".
 #pragma once
 
-#include "game/core/PoolTypes.h"
+#include "game/base/PoolTypes.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/routines/RoutineRunner.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/GameEvents.h"
+#include "game/base/GameEvents.h"
 #include "game/vehicles/PlayerDynamics.h"
 
 namespace game {

@@ -5,8 +5,8 @@
 #include "engine/events/EventTable.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/GameEvents.h"
-#include "game/core/TimeManager.h"
+#include "game/base/GameEvents.h"
+#include "game/base/TimeManager.h"
 #include "game/vehicles/PlayerDynamics.h"
 
 namespace game {

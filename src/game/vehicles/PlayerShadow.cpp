@@ -2,7 +2,7 @@
 
 #include "engine/events/EventTable.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/GameEvents.h"
+#include "game/base/GameEvents.h"
 #include "math/QuaternionG.h"
 
 namespace game {

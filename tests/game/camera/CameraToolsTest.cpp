@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "engine/input/Input.h"
+#include "game/base/FiniteStateMachine.h"
 #include "game/camera/FreeCameraToggle.h"
 #include "game/camera/MoveCamera.h"
 #include "game/camera/RotationAround.h"
-#include "game/core/FiniteStateMachine.h"
 #include "support/EngineFixture.h"
 
 using game::MoveCamera;

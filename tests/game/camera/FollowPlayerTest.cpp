@@ -2,10 +2,10 @@
 
 #include "engine/events/Events.h"
 #include "engine/render/Camera.h"
+#include "game/base/FiniteStateMachine.h"
+#include "game/base/GameEvents.h"
+#include "game/base/TimeManager.h"
 #include "game/camera/FollowPlayer.h"
-#include "game/core/FiniteStateMachine.h"
-#include "game/core/GameEvents.h"
-#include "game/core/TimeManager.h"
 #include "game/track/LevelRoot.h"
 #include "support/EngineFixture.h"
 

@@ -2,10 +2,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/events/EventTable.h"
+#include "game/base/FiniteStateMachine.h"
+#include "game/base/GameEvents.h"
+#include "game/base/TimeManager.h"
 #include "game/camera/ReckonState.h"
-#include "game/core/FiniteStateMachine.h"
-#include "game/core/GameEvents.h"
-#include "game/core/TimeManager.h"
 #include "math/QuaternionG.h"
 #include "support/EngineFixture.h"
 

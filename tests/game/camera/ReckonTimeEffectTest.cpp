@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/Engine.h"
+#include "game/base/TimeManager.h"
+#include "game/base/TimeSource.h"
 #include "game/camera/ReckonTimeEffect.h"
-#include "game/core/GamePlay.h"
-#include "game/core/TimeManager.h"
-#include "game/core/TimeSource.h"
+#include "game/race/GamePlay.h"
 #include "game/track/LevelRoot.h"
 #include "support/EngineFixture.h"
 

@@ -4,11 +4,11 @@
 // the race sits in Offgame with the default car, as after start-up.
 #pragma once
 
-#include "game/core/GameCore.h"
-#include "game/core/GamePlay.h"
-#include "game/core/GameSetup.h"
-#include "game/core/PlayerDataPersistant.h"
-#include "game/core/TimeManager.h"
+#include "game/base/GameSetup.h"
+#include "game/base/TimeManager.h"
+#include "game/race/GameCore.h"
+#include "game/race/GamePlay.h"
+#include "game/race/PlayerDataPersistant.h"
 #include "game/support/RaceFakes.h"
 #include "game/track/LevelRoot.h"
 #include "support/EngineFixture.h"

@@ -3,7 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/core/GameEvents.h"
+#include "game/base/GameEvents.h"
 #include "game/support/TrackKit.h"
 #include "game/track/TrackBranch.h"
 #include "support/EngineFixture.h"

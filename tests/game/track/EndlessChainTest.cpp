@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 
-#include "game/core/GameEvents.h"
-#include "game/core/TimeManager.h"
+#include "game/base/GameEvents.h"
+#include "game/base/TimeManager.h"
 #include "game/support/TrackKit.h"
 #include "game/track/EndlessTrackInternal.h"
 #include "game/track/TrackBranch.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/core/GameEvents.h"
+#include "game/base/GameEvents.h"
 #include "game/support/TrackKit.h"
 #include "game/track/BlocksBranch.h"
 #include "game/track/TrackBranch.h"

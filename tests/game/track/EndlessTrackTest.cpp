@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "content/StandInCar.h"
-#include "game/core/GameCore.h"
-#include "game/core/GamePlay.h"
-#include "game/core/GameSetup.h"
-#include "game/core/PlayerDataPersistant.h"
-#include "game/core/TimeManager.h"
+#include "game/base/GameSetup.h"
+#include "game/base/TimeManager.h"
+#include "game/race/GameCore.h"
+#include "game/race/GamePlay.h"
+#include "game/race/PlayerDataPersistant.h"
 #include "game/support/RaceFakes.h"
 #include "game/support/TrackKit.h"
 #include "game/track/EndlessTrack.h"

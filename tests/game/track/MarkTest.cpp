@@ -9,7 +9,7 @@
 
 #include "engine/events/Events.h"
 #include "engine/render/Mesh.h"
-#include "game/core/GameEvents.h"
+#include "game/base/GameEvents.h"
 #include "game/track/LevelObject.h"
 #include "game/track/LevelRoot.h"
 #include "game/track/Mark.h"

@@ -2,8 +2,8 @@
 
 #include "content/StandInCar.h"
 #include "engine/events/Events.h"
-#include "game/core/GameEvents.h"
-#include "game/core/TimeManager.h"
+#include "game/base/GameEvents.h"
+#include "game/base/TimeManager.h"
 #include "game/support/RaceFakes.h"
 #include "game/track/EndlessTrack.h"
 #include "game/track/TrackController.h"

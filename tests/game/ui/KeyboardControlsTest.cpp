@@ -11,9 +11,9 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/GameEvents.h"
-#include "game/core/GamePlay.h"
-#include "game/core/TimeManager.h"
+#include "game/base/GameEvents.h"
+#include "game/base/TimeManager.h"
+#include "game/race/GamePlay.h"
 #include "support/EngineFixture.h"
 
 using engine::GamepadAxis;

@@ -10,7 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/GameEvents.h"
+#include "game/base/GameEvents.h"
 #include "game/vehicles/PlayerDynamics.h"
 #include "game/vehicles/PlayerEffects.h"
 #include "math/QuaternionG.h"

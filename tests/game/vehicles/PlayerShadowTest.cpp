@@ -2,7 +2,7 @@
 
 #include "engine/events/Events.h"
 #include "engine/scene/GameObject.h"
-#include "game/core/GameEvents.h"
+#include "game/base/GameEvents.h"
 #include "game/vehicles/PlayerShadow.h"
 #include "math/QuaternionG.h"
 #include "support/EngineFixture.h"
