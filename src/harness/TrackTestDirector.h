@@ -10,7 +10,7 @@
 #include "game/core/links/RaceBoosters.h"
 #include "game/core/links/RacePages.h"
 
-namespace rushline {
+namespace harness {
 
 class TrackTestDirector : public engine::Component,
                           public game::RaceBoosters,
@@ -42,4 +42,4 @@ class TrackTestDirector : public engine::Component,
     bool IsHudActive() const override { return started; }
 };
 
-}  // namespace rushline
+}  // namespace harness

@@ -12,7 +12,7 @@
 #include "game/core/links/RaceBoosters.h"
 #include "game/core/links/RacePages.h"
 
-namespace rushline {
+namespace harness {
 
 class RaceDirector : public engine::Component, public game::RaceBoosters, public game::RacePages {
   public:
@@ -66,4 +66,4 @@ class RaceDirector : public engine::Component, public game::RaceBoosters, public
     std::string lastSky_;
 };
 
-}  // namespace rushline
+}  // namespace harness
