@@ -85,22 +85,27 @@ int writeReport(const rushline::Options& opt, const harness::RunMode* mode, cons
     return 0;
 }
 
+// Prints why the command line is refused, with the usage.
+int refuse(const std::string& why) {
+    std::cerr << "rushline: " << why << "\n\n" << rushline::usage();
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const rushline::ParseResult parsed =
         rushline::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    std::optional<std::string> refused = parsed.error;
-    if (!refused && !parsed.options.reportFile.empty())
-        refused = rushline::reportFileProblem(parsed.options.reportFile);
-    if (refused) {
-        std::cerr << "rushline: " << *refused << "\n\n" << rushline::usage();
-        return 2;
-    }
+    if (parsed.error) return refuse(*parsed.error);
     const rushline::Options& opt = parsed.options;
     if (opt.help) {
         std::cout << rushline::usage();
         return 0;
+    }
+    // Before the run, so that a long run is not lost to a report it cannot write.
+    if (!opt.reportFile.empty()) {
+        if (std::optional<std::string> problem = rushline::reportFileProblem(opt.reportFile))
+            return refuse(*problem);
     }
 
     const auto wallStart = std::chrono::steady_clock::now();
