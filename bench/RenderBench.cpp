@@ -16,7 +16,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/MeshCache.h"
 #include "engine/render/RenderWorld.h"
-#include "main/RaceTest.h"
+#include "harness/RaceDirector.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ struct DrivenRace : bench::BenchGame {
         if (!BenchGame::start(7)) return false;
         // The race of `rushline --race`, with the driving script at the wheel.
         engine::GameObject& o = engine->createObject("RaceTest", engine->find("LevelRoot"));
-        o.addComponent<rushline::RaceDirector>().scriptedDriving = true;
+        o.addComponent<harness::RaceDirector>().scriptedDriving = true;
         // Past the countdown and into the first ambience.
         for (int i = 0; i < 1800; ++i)
             driver->step();

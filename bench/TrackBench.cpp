@@ -11,7 +11,7 @@
 #include "engine/app/HeadlessDriver.h"
 #include "game/track/EndlessPlayer.h"
 #include "game/track/EndlessTrack.h"
-#include "main/TrackTest.h"
+#include "harness/TrackTestDirector.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ struct Race : bench::BenchGame {
     bool start() {
         if (!BenchGame::start(7)) return false;
         engine::GameObject& o = engine->createObject("TrackTest");
-        o.addComponent<rushline::TrackTestDirector>().speed = 100;
+        o.addComponent<harness::TrackTestDirector>().speed = 100;
         // Two minutes of road: the first cycle of ambiences is behind, the pools are full.
         for (int i = 0; i < 7200; ++i)
             driver->step();

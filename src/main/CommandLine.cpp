@@ -1,9 +1,12 @@
 #include "main/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <sstream>
+#include <string_view>
 
 namespace rushline {
 
@@ -32,11 +35,13 @@ bool parsePositive(const std::string& text, double& out) {
     return parseNonNegative(text, out) && out > 0;
 }
 
+// A positive number that a float holds: beyond its range it would turn into infinity, and so
+// small it rounds to 0 it would switch the option off.
 bool parsePositive(const std::string& text, float& out) {
     double d = 0;
-    if (!parsePositive(text, d)) return false;
+    if (!parsePositive(text, d) || d > std::numeric_limits<float>::max()) return false;
     out = static_cast<float>(d);
-    return true;
+    return out > 0;
 }
 
 // A whole number from 0 to max.
@@ -47,7 +52,14 @@ bool parseIndex(const std::string& text, uint64_t max, int& out) {
     return true;
 }
 
+// A whole number from 1 to max.
+bool parseCount(const std::string& text, uint64_t max, uint64_t& out) {
+    return parseUnsigned(text, out) && out > 0 && out <= max;
+}
+
 constexpr uint64_t kDefaultBenchFrames = 300;
+// The window driver counts the benchmark's frames in an int.
+constexpr uint64_t kMaxBenchFrames = std::numeric_limits<int>::max();
 
 struct OptionDef {
     const char* name;
@@ -89,14 +101,14 @@ const std::vector<OptionDef>& optionTable() {
          }},
         {"--track-test", "SPEED", "drive a stand-in car down the road at SPEED units/s (> 0)",
          [](Options& o, const std::string& v) { return parsePositive(v, o.trackTestSpeed); }},
-        {"--world", "N", "world to race in (0 is the first)",
+        {"--world", "N", "world of a --race, --track-test or --bench-render run (0 is the first)",
          [](Options& o, const std::string& v) {
              o.worldGiven = true;
              return parseIndex(v, 1000, o.world);
          }},
         {"--race", nullptr, "start a run at once, without the menus",
          [](Options& o, const std::string&) { return o.race = true; }},
-        {"--car", "N", "car to race with (0 is the first)",
+        {"--car", "N", "car of a --race or --bench-render run (0 is the first)",
          [](Options& o, const std::string& v) {
              o.carGiven = true;
              return parseIndex(v, 1000, o.car);
@@ -123,13 +135,108 @@ const std::vector<OptionDef>& optionTable() {
                  o.benchRenderFrames = kDefaultBenchFrames;
                  return true;
              }
-             return parseUnsigned(v, o.benchRenderFrames) && o.benchRenderFrames > 0;
+             return parseCount(v, kMaxBenchFrames, o.benchRenderFrames);
          },
          true},
         {"--help", nullptr, "print this help and exit",
          [](Options& o, const std::string&) { return o.help = true; }},
     };
     return list;
+}
+
+// How options go together. Each option that needs another or rules one out has a line here;
+// the first line a command line breaks is the error.
+enum class Rule { Needs, Excludes };
+
+struct Pairing {
+    Rule rule;
+    const char* option;
+    // Needs: one of these must be given too. Excludes: none of these may be.
+    std::vector<const char*> others;
+    const char* message;
+};
+
+const std::vector<Pairing>& pairingTable() {
+    static const std::vector<Pairing> list = {
+        {Rule::Needs, "--at", {"--screenshot"}, "--at needs --screenshot FILE"},
+        {Rule::Needs,
+         "--screenshot",
+         {"--at"},
+         "--screenshot needs --at S (the simulated second to save)"},
+        {Rule::Excludes,
+         "--screenshot",
+         {"--headless"},
+         "--screenshot draws in a window and cannot go with --headless"},
+        {Rule::Excludes,
+         "--bench-render",
+         {"--headless"},
+         "--bench-render draws in a window and cannot go with --headless"},
+        {Rule::Excludes,
+         "--bench-render",
+         {"--screenshot"},
+         "--bench-render and --screenshot cannot go together"},
+        {Rule::Excludes,
+         "--bench-render",
+         {"--frames", "--seconds"},
+         "--bench-render runs its own number of frames; leave out --frames and --seconds"},
+        {Rule::Excludes,
+         "--track-test",
+         {"--race"},
+         "--track-test and --race cannot go together: each drives a run of its own"},
+        {Rule::Excludes,
+         "--track-test",
+         {"--bench-render"},
+         "--track-test and --bench-render cannot go together: the benchmark times a race"},
+        {Rule::Excludes,
+         "--track-test",
+         {"--car"},
+         "--track-test drives a stand-in car and cannot go with --car"},
+        {Rule::Needs, "--gates-every", {"--race"}, "--gates-every needs --race"},
+        {Rule::Needs, "--nitro", {"--race"}, "--nitro needs --race"},
+        {Rule::Needs,
+         "--car",
+         {"--race", "--bench-render"},
+         "--car needs --race or --bench-render"},
+        {Rule::Needs,
+         "--world",
+         {"--race", "--track-test", "--bench-render"},
+         "--world needs --race, --track-test or --bench-render"},
+    };
+    return list;
+}
+
+// Which options of the table a command line gave.
+class GivenOptions {
+  public:
+    GivenOptions() : given_(optionTable().size(), false) {}
+    void add(const OptionDef& def) { given_[&def - optionTable().data()] = true; }
+    bool has(const OptionDef& def) const { return given_[&def - optionTable().data()]; }
+    bool has(const char* name) const {
+        for (const OptionDef& def : optionTable()) {
+            if (std::string_view(def.name) == name) return has(def);
+        }
+        return false;
+    }
+
+  private:
+    std::vector<bool> given_;
+};
+
+std::optional<std::string> brokenPairing(const GivenOptions& given) {
+    for (const Pairing& p : pairingTable()) {
+        if (!given.has(p.option)) continue;
+        const bool any = std::any_of(p.others.begin(), p.others.end(),
+                                     [&](const char* other) { return given.has(other); });
+        if (any == (p.rule == Rule::Excludes)) return p.message;
+    }
+    return std::nullopt;
+}
+
+const OptionDef* findOption(const std::string& arg) {
+    for (const OptionDef& def : optionTable()) {
+        if (arg == def.name) return &def;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -149,16 +256,19 @@ std::string usage() {
 
 ParseResult parseCommandLine(const std::vector<std::string>& args) {
     ParseResult r;
+    GivenOptions given;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const OptionDef* def = nullptr;
-        for (const auto& s : optionTable()) {
-            if (arg == s.name) def = &s;
-        }
+        const OptionDef* def = findOption(arg);
         if (!def) {
             r.error = "unknown option '" + arg + "'";
             return r;
         }
+        if (given.has(*def)) {
+            r.error = std::string("option ") + def->name + " is given twice";
+            return r;
+        }
+        given.add(*def);
         std::string value;
         if (def->valueOptional) {
             // Taken when the next word is not an option.
@@ -176,20 +286,7 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
             return r;
         }
     }
-    const Options& o = r.options;
-    if (o.atGiven && o.screenshotFile.empty()) {
-        r.error = "--at needs --screenshot FILE";
-    } else if (!o.screenshotFile.empty() && !o.atGiven) {
-        r.error = "--screenshot needs --at S (the simulated second to save)";
-    } else if (!o.screenshotFile.empty() && o.headless) {
-        r.error = "--screenshot draws in a window and cannot go with --headless";
-    } else if (o.benchRenderFrames > 0 && o.headless) {
-        r.error = "--bench-render draws in a window and cannot go with --headless";
-    } else if (o.benchRenderFrames > 0 && !o.screenshotFile.empty()) {
-        r.error = "--bench-render and --screenshot cannot go together";
-    } else if (o.benchRenderFrames > 0 && (o.frames > 0 || o.seconds > 0)) {
-        r.error = "--bench-render runs its own number of frames; leave out --frames and --seconds";
-    }
+    r.error = brokenPairing(given);
     return r;
 }
 

@@ -41,8 +41,9 @@ struct ParseResult {
     std::optional<std::string> error;
 };
 
-// Also refuses options that cannot go together (--at without --screenshot, a screenshot or a
-// benchmark without a window).
+// Also refuses an option given twice and options that cannot go together (--at without
+// --screenshot, a screenshot or a benchmark without a window, --track-test with --race, ...).
+// Never throws: every fault is an error message.
 ParseResult parseCommandLine(const std::vector<std::string>& args);
 std::string usage();
 

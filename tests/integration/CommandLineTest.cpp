@@ -33,17 +33,127 @@ TEST_P(BadCommandLine, IsRefusedWithAMessageNamingTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadCommandLine,
-    ::testing::Values(BadArgs{"letters", {"--frames", "abc"}, "'abc' for --frames"},
-                      BadArgs{"zeroFrames", {"--frames", "0"}, "--frames"},
-                      BadArgs{"negativeFrames", {"--frames", "-5"}, "'-5'"},
-                      BadArgs{"trailingJunk", {"--frames", "12x"}, "'12x'"},
-                      BadArgs{"hugeFrames", {"--frames", "99999999999999999999999"}, "--frames"},
-                      BadArgs{"missingValue", {"--headless", "--seconds"}, "needs a value"},
-                      BadArgs{"negativeSeconds", {"--seconds", "-1"}, "--seconds"},
-                      BadArgs{"nanSeconds", {"--seconds", "nan"}, "--seconds"},
-                      BadArgs{"badSeed", {"--seed", "x1"}, "--seed"},
-                      BadArgs{"emptyDataDir", {"--data-dir", ""}, "--data-dir"},
-                      BadArgs{"unknown", {"--turbo"}, "unknown option '--turbo'"}),
+    ::testing::Values(
+        BadArgs{"letters", {"--frames", "abc"}, "'abc' for --frames"},
+        BadArgs{"zeroFrames", {"--frames", "0"}, "--frames"},
+        BadArgs{"negativeFrames", {"--frames", "-5"}, "'-5'"},
+        BadArgs{"trailingJunk", {"--frames", "12x"}, "'12x'"},
+        BadArgs{"hugeFrames", {"--frames", "99999999999999999999999"}, "--frames"},
+        BadArgs{"missingValue", {"--headless", "--seconds"}, "needs a value"},
+        BadArgs{"negativeSeconds", {"--seconds", "-1"}, "--seconds"},
+        BadArgs{"nanSeconds", {"--seconds", "nan"}, "--seconds"},
+        BadArgs{"badSeed", {"--seed", "x1"}, "--seed"},
+        BadArgs{"emptyDataDir", {"--data-dir", ""}, "--data-dir"},
+        BadArgs{"unknown", {"--turbo"}, "unknown option '--turbo'"},
+        BadArgs{"givenTwice", {"--frames", "5", "--frames", "6"}, "--frames is given twice"},
+        BadArgs{"flagTwice", {"--headless", "--headless"}, "--headless is given twice"},
+        // Numbers a float cannot hold are refused, not turned into infinity or 0.
+        BadArgs{"speedBeyondFloat", {"--track-test", "1e39"}, "'1e39' for --track-test"},
+        BadArgs{"speedRoundsToZero", {"--track-test", "1e-50"}, "'1e-50' for --track-test"},
+        BadArgs{"speedNan", {"--track-test", "nan"}, "'nan' for --track-test"},
+        BadArgs{"speedInf", {"--track-test", "inf"}, "'inf' for --track-test"},
+        BadArgs{"speedInfinity", {"--track-test", "infinity"}, "'infinity'"},
+        BadArgs{"gatesBeyondFloat",
+                {"--race", "--gates-every", "3.5e38"},
+                "'3.5e38' for --gates-every"},
+        BadArgs{"gatesNan", {"--race", "--gates-every", "NaN"}, "'NaN' for --gates-every"},
+        BadArgs{"secondsBeyondDouble", {"--seconds", "1e400"}, "'1e400' for --seconds"},
+        BadArgs{"secondsInf", {"--seconds", "-inf"}, "'-inf' for --seconds"},
+        BadArgs{"atBeyondDouble", {"--screenshot", "a.png", "--at", "1e309"}, "'1e309' for --at"},
+        BadArgs{
+            "benchBeyondInt", {"--bench-render", "2147483648"}, "'2147483648' for --bench-render"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Which options go together: every rule of the parser's table, broken and kept.
+struct Pairing {
+    const char* name;
+    std::vector<std::string> args;
+    const char* mentions;  // null: accepted
+};
+
+void PrintTo(const Pairing& p, std::ostream* os) {
+    *os << p.name;
+}
+
+class OptionPairing : public ::testing::TestWithParam<Pairing> {};
+
+TEST_P(OptionPairing, IsAcceptedOrRefusedWithTheReason) {
+    const Pairing& c = GetParam();
+    auto r = parseCommandLine(c.args);
+    if (!c.mentions) {
+        EXPECT_FALSE(r.error.has_value()) << *r.error;
+        return;
+    }
+    ASSERT_TRUE(r.error.has_value());
+    EXPECT_NE(r.error->find(c.mentions), std::string::npos) << *r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OptionPairing,
+    ::testing::Values(
+        // Runs that go together.
+        Pairing{"race",
+                {"--headless", "--race", "--world", "2", "--car", "3", "--gates-every", "900",
+                 "--nitro", "3", "--report", "r.json"},
+                nullptr},
+        Pairing{"trackTest",
+                {"--headless", "--track-test", "100", "--world", "1", "--seconds", "600"},
+                nullptr},
+        Pairing{"trackTestInAWindow", {"--track-test", "100", "--world", "1"}, nullptr},
+        Pairing{"trackTestShot",
+                {"--track-test", "100", "--screenshot", "a.png", "--at", "8"},
+                nullptr},
+        Pairing{"raceShot",
+                {"--race", "--car", "1", "--nitro", "3", "--screenshot", "a.png", "--at", "5",
+                 "--seconds", "9"},
+                nullptr},
+        Pairing{"benchRace",
+                {"--bench-render", "10", "--race", "--world", "1", "--car", "2", "--gates-every",
+                 "500"},
+                nullptr},
+        Pairing{"benchCar", {"--bench-render", "--car", "2", "--world", "3"}, nullptr},
+        Pairing{"plain",
+                {"--frames", "60", "--seconds", "2", "--seed", "4", "--report", "r.json"},
+                nullptr},
+        // One run at a time.
+        Pairing{"trackTestAndRace",
+                {"--race", "--track-test", "100"},
+                "--track-test and --race cannot go together"},
+        Pairing{"trackTestAndBench",
+                {"--track-test", "100", "--bench-render"},
+                "--track-test and --bench-render cannot go together"},
+        Pairing{"trackTestCar",
+                {"--headless", "--track-test", "100", "--car", "1"},
+                "cannot go with --car"},
+        // Options of a run without the run.
+        Pairing{"gatesAlone", {"--gates-every", "100"}, "--gates-every needs --race"},
+        Pairing{"gatesOfTrackTest",
+                {"--track-test", "100", "--gates-every", "100"},
+                "--gates-every needs --race"},
+        Pairing{"gatesOfBench",
+                {"--bench-render", "--gates-every", "100"},
+                "--gates-every needs --race"},
+        Pairing{"nitroAlone", {"--nitro", "2"}, "--nitro needs --race"},
+        Pairing{"noNitroAlone", {"--nitro", "0"}, "--nitro needs --race"},
+        Pairing{"carAlone", {"--headless", "--car", "0"}, "--car needs --race or --bench-render"},
+        Pairing{
+            "worldAlone", {"--world", "1"}, "--world needs --race, --track-test or --bench-render"},
+        Pairing{"worldOfMenusShot",
+                {"--world", "1", "--screenshot", "a.png", "--at", "1"},
+                "--world needs"},
+        // Pictures and benchmarks are drawn in a window.
+        Pairing{"atAlone", {"--at", "5"}, "--at needs --screenshot"},
+        Pairing{"shotWithoutAt", {"--race", "--screenshot", "a.png"}, "needs --at"},
+        Pairing{"shotHeadless",
+                {"--headless", "--race", "--screenshot", "a.png", "--at", "1"},
+                "cannot go with --headless"},
+        Pairing{"benchHeadless", {"--headless", "--bench-render"}, "cannot go with --headless"},
+        Pairing{"benchAndShot",
+                {"--bench-render", "--screenshot", "a.png", "--at", "1"},
+                "cannot go together"},
+        Pairing{"benchSeconds",
+                {"--bench-render", "--seconds", "10"},
+                "leave out --frames and --seconds"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, GoodValuesAreTaken) {
@@ -121,6 +231,34 @@ TEST_F(Executable, ABrokenConfigurationIsReportedWithFileAndFieldAndExitsWithTwo
         runCommand(run("--headless --frames 5 --config " + (dir / "nope.json").string()));
     EXPECT_EQ(missing.status, 2) << missing.out;
     EXPECT_NE(missing.out.find("nope.json"), std::string::npos) << missing.out;
+}
+
+TEST_F(Executable, OptionsThatCannotGoTogetherAreUsageErrors) {
+    auto r = runCommand(run("--headless --race --track-test 100 --seconds 5 --report " +
+                            (dir / "r.json").string() + " --data-dir " + dir.string()));
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find("--track-test and --race cannot go together"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Usage: rushline"), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(dir / "r.json"));
+}
+
+TEST_F(Executable, AReportThatCannotBeWrittenIsRefusedBeforeTheRun) {
+    std::filesystem::create_directories(dir);
+    for (const std::string& report : {(dir / "no" / "such" / "r.json").string(), dir.string()}) {
+        auto r = runCommand(run("--headless --frames 5 --report " + report + " --data-dir " +
+                                (dir / "data").string()));
+        EXPECT_EQ(r.status, 2) << report << "\n" << r.out;
+        EXPECT_NE(r.out.find("cannot write the report to " + report), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("frames 5"), std::string::npos) << "the run went ahead\n" << r.out;
+    }
+}
+
+TEST_F(Executable, AReportWhoseWriteFailsExitsWithOne) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    auto r = runCommand(run("--headless --frames 5 --report /dev/full --data-dir " + dir.string()));
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("cannot write the report to /dev/full"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("frames 5,"), std::string::npos) << r.out;
 }
 
 TEST_F(Executable, HelpListsTheOptionsAndSucceeds) {

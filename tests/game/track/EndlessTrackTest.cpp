@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "content/StandInCar.h"
 #include "game/base/GameSetup.h"
 #include "game/base/TimeManager.h"
 #include "game/race/GameCore.h"
@@ -11,6 +10,7 @@
 #include "game/track/EndlessTrack.h"
 #include "game/track/LevelRoot.h"
 #include "game/track/TrackController.h"
+#include "harness/StandInCar.h"
 #include "support/EngineFixture.h"
 
 using game::EndlessBlock;
@@ -52,7 +52,7 @@ class AmbientTest : public testing_support::EngineTest {
         gp = &make("GamePlay", &root).addComponent<game::GamePlay>();
         engine::GameObject& carTemplate = eng().createTemplate("Car");
         carTemplate.addComponent<game::EndlessPlayer>();
-        carTemplate.addComponent<content::StandInCar>().speed = 0;
+        carTemplate.addComponent<harness::StandInCar>().speed = 0;
         gp->car1 = &carTemplate;
         engine::GameObject& worldTemplate = eng().createTemplate("World");
         worldTemplate.addComponent<EndlessTrack>();
@@ -72,7 +72,7 @@ class AmbientTest : public testing_support::EngineTest {
         gp->ChangeState(State::Racing);
     }
     std::string lastPlaced() const { return track->FirstBranch()->tail->block->name(); }
-    content::StandInCar& car() { return *gp->PlayerObject()->getComponent<content::StandInCar>(); }
+    harness::StandInCar& car() { return *gp->PlayerObject()->getComponent<harness::StandInCar>(); }
     game::TrackController& stages() {
         return *track->gameObject().getComponent<game::TrackController>();
     }

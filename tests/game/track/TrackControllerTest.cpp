@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "content/StandInCar.h"
 #include "engine/events/Events.h"
 #include "game/base/GameEvents.h"
 #include "game/base/TimeManager.h"
 #include "game/support/RaceFakes.h"
 #include "game/track/EndlessTrack.h"
 #include "game/track/TrackController.h"
+#include "harness/StandInCar.h"
 #include "support/EngineFixture.h"
 
 using game::StageConfiguration;
@@ -25,7 +25,7 @@ class StageTest : public testing_support::EngineTest {
         pages->hudActive = true;
         engine::GameObject& carObject = make("Player");
         carObject.setTag("Player");
-        car = &carObject.addComponent<content::StandInCar>();
+        car = &carObject.addComponent<harness::StandInCar>();
         car->speed = 0;
         trackObject = &make("Track");
         // Inactive until the test has set the stages: creation reads them.
@@ -53,7 +53,7 @@ class StageTest : public testing_support::EngineTest {
     int changes(TrackController& c) const { return c.ambientChangesSent(); }
 
     race_fakes::FakePages* pages = nullptr;
-    content::StandInCar* car = nullptr;
+    harness::StandInCar* car = nullptr;
     engine::GameObject* trackObject = nullptr;
 };
 

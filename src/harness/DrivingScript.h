@@ -5,7 +5,7 @@
 
 #include "engine/input/ScriptedInput.h"
 
-namespace content {
+namespace harness {
 
 struct DrivingScriptOptions {
     // Timeline seconds at which the throttle goes down; the rest follows from here.
@@ -25,4 +25,4 @@ struct DrivingScriptOptions {
 
 engine::ScriptedInput drivingScript(const DrivingScriptOptions& options = {});
 
-}  // namespace content
+}  // namespace harness

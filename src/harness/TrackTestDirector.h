@@ -10,7 +10,7 @@
 #include "game/base/links/RaceBoosters.h"
 #include "game/base/links/RacePages.h"
 
-namespace rushline {
+namespace harness {
 
 class TrackTestDirector : public engine::Component,
                           public game::RaceBoosters,
@@ -45,4 +45,4 @@ class TrackTestDirector : public engine::Component,
     bool IsHudActive() const override { return started; }
 };
 
-}  // namespace rushline
+}  // namespace harness

@@ -1,6 +1,6 @@
-#include "content/DrivingScript.h"
+#include "harness/DrivingScript.h"
 
-namespace content {
+namespace harness {
 
 engine::ScriptedInput drivingScript(const DrivingScriptOptions& o) {
     using engine::Key;
@@ -26,4 +26,4 @@ engine::ScriptedInput drivingScript(const DrivingScriptOptions& o) {
     return script;
 }
 
-}  // namespace content
+}  // namespace harness

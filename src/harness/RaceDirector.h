@@ -12,7 +12,7 @@
 #include "game/base/links/RaceBoosters.h"
 #include "game/base/links/RacePages.h"
 
-namespace rushline {
+namespace harness {
 
 class RaceDirector : public engine::Component, public game::RaceBoosters, public game::RacePages {
   public:
@@ -69,4 +69,4 @@ class RaceDirector : public engine::Component, public game::RaceBoosters, public
     std::string lastSky_;
 };
 
-}  // namespace rushline
+}  // namespace harness

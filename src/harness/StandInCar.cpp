@@ -1,11 +1,11 @@
-#include "content/StandInCar.h"
+#include "harness/StandInCar.h"
 
 #include "engine/app/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "game/base/TimeManager.h"
 #include "game/track/EndlessPlayer.h"
 
-namespace content {
+namespace harness {
 
 void StandInCar::update() {
     game::TimeManager* tm = game::TimeManager::Instance();
@@ -24,4 +24,4 @@ void registerStandInCar(engine::Engine& engine) {
     car.addComponent<StandInCar>();
 }
 
-}  // namespace content
+}  // namespace harness

@@ -1,8 +1,7 @@
-#include "main/TrackTest.h"
+#include "harness/TrackTestDirector.h"
 
 #include <algorithm>
 
-#include "content/StandInCar.h"
 #include "engine/app/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
@@ -10,13 +9,14 @@
 #include "game/race/GamePlay.h"
 #include "game/track/EndlessPlayer.h"
 #include "game/track/EndlessTrack.h"
+#include "harness/StandInCar.h"
 
-namespace rushline {
+namespace harness {
 
 using State = game::GamePlay::GameplayStates;
 
 void TrackTestDirector::start() {
-    content::registerStandInCar(engine());
+    registerStandInCar(engine());
     startRoutine(requestRun());
 }
 
@@ -39,9 +39,9 @@ void TrackTestDirector::OnLevelLoaded() {
     }
     createdAtLoad = track->instancesCreated();
     gp->ChangeState(State::Racing);
-    gp->CreatePlayerCarByRef(engine().findTemplate(content::kStandInCarTemplate));
+    gp->CreatePlayerCarByRef(engine().findTemplate(kStandInCarTemplate));
     if (engine::GameObject* car = gp->PlayerObject()) {
-        if (auto* standIn = car->getComponent<content::StandInCar>()) standIn->speed = speed;
+        if (auto* standIn = car->getComponent<StandInCar>()) standIn->speed = speed;
     }
     started = true;
     gp->ChangeState(State::Start);
@@ -78,4 +78,4 @@ int TrackTestDirector::ambienceChanges() const {
     return track ? track->ambientChanges() : 0;
 }
 
-}  // namespace rushline
+}  // namespace harness

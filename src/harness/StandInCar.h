@@ -9,7 +9,7 @@ class Engine;
 }
 #include "game/base/links/RaceCar.h"
 
-namespace content {
+namespace harness {
 
 class StandInCar : public engine::Component, public game::RaceCar {
   public:
@@ -39,4 +39,4 @@ class StandInCar : public engine::Component, public game::RaceCar {
 inline constexpr const char* kStandInCarTemplate = "StandInCar";
 void registerStandInCar(engine::Engine& engine);
 
-}  // namespace content
+}  // namespace harness

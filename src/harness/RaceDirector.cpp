@@ -1,8 +1,7 @@
-#include "main/RaceTest.h"
+#include "harness/RaceDirector.h"
 
 #include <algorithm>
 
-#include "content/DrivingScript.h"
 #include "content/Templates.h"
 #include "engine/app/Engine.h"
 #include "engine/base/Log.h"
@@ -17,9 +16,10 @@
 #include "game/race/GamePlay.h"
 #include "game/track/LevelRoot.h"
 #include "game/vehicles/PlayerDynamics.h"
+#include "harness/DrivingScript.h"
 #include "math/GameUtils.h"
 
-namespace rushline {
+namespace harness {
 
 using State = game::GamePlay::GameplayStates;
 
@@ -76,9 +76,9 @@ void RaceDirector::OnLevelLoaded() {
     if (scriptedDriving || engine().headless()) {
         auto* driver = gameObject().getComponent<engine::ScriptedInputPlayer>();
         if (!driver) driver = &gameObject().addComponent<engine::ScriptedInputPlayer>();
-        content::DrivingScriptOptions options;
+        DrivingScriptOptions options;
         options.start = kCountdownEnd;
-        driver->play(content::drivingScript(options), engine().time().realtimeSinceStartup());
+        driver->play(drivingScript(options), engine().time().realtimeSinceStartup());
     }
 }
 
@@ -169,4 +169,4 @@ void RaceDirector::update() {
     lastCounter_ = gp->CheckpointCounter();
 }
 
-}  // namespace rushline
+}  // namespace harness

@@ -1,0 +1,51 @@
+#include "harness/RaceRun.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app/Engine.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/scene/GameObject.h"
+#include "game/race/GamePlay.h"
+
+namespace harness {
+
+RaceRun::RaceRun(const Settings& settings) : settings_(settings) {}
+
+void RaceRun::start(engine::Engine& engine, int mainScene) {
+    engine_ = &engine;
+    engine.routines().start(joinMainScene(engine, mainScene));
+}
+
+engine::Routine RaceRun::joinMainScene(engine::Engine& engine, int mainScene) {
+    co_await engine::WaitUntil{
+        [&engine, mainScene] { return engine.scenes().activeScene().buildIndex() == mainScene; }};
+    engine::GameObject* root = engine.find("LevelRoot");
+    engine::GameObject& o = engine.createObject("RaceTest", root);
+    auto& director = o.addComponent<RaceDirector>();
+    director.world = settings_.world;
+    director.car = settings_.car;
+    director.gatesEvery = settings_.gatesEvery;
+    director.nitro = settings_.nitro;
+    director.scriptedDriving = settings_.scriptedDriving;
+    director_ = &director;
+}
+
+void RaceRun::writeReport(nlohmann::json& report) const {
+    const RaceDirector* r = director_.get();
+    if (!r) return;
+    report["car"] = settings_.car;
+    report["checkpoints"] = r->checkpoints;
+    report["time_added"] = r->timeAdded;
+    report["top_speed_kmh"] = r->topSpeedKmh;
+    report["lane_changes"] = r->laneChanges;
+    game::GamePlay* gp = game::GamePlay::Existing();
+    report["health"] = gp ? gp->CarHealth() : 0;
+    report["distance"] = r->distance();
+    report["result"] = r->result;
+    report["nitro_times"] = r->nitroTimes;
+    report["sky"] = engine_->render().currentSkyMaterial();
+    report["sky_changes"] = r->skyChanges;
+    report["sky_change_times"] = r->skyChangeTimes;
+}
+
+}  // namespace harness

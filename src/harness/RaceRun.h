@@ -1,0 +1,37 @@
+// The run of --race (and of the render benchmark): a race without the menus, directed by a
+// RaceDirector that joins the main scene once it has loaded; reports how the race went.
+#pragma once
+
+#include "engine/routines/Routine.h"
+#include "engine/scene/Ref.h"
+#include "harness/RaceDirector.h"
+#include "harness/RunMode.h"
+
+namespace harness {
+
+class RaceRun : public RunMode {
+  public:
+    struct Settings {
+        int world = 0;
+        int car = 0;
+        float gatesEvery = 0;  // 0: no gates
+        int nitro = 0;
+        // The driving script holds the wheel (where nobody plays: headless, screenshots and
+        // benchmarks).
+        bool scriptedDriving = false;
+    };
+
+    explicit RaceRun(const Settings& settings);
+
+    void start(engine::Engine& engine, int mainScene) override;
+    void writeReport(nlohmann::json& report) const override;
+
+  private:
+    engine::Routine joinMainScene(engine::Engine& engine, int mainScene);
+
+    Settings settings_;
+    engine::Engine* engine_ = nullptr;
+    engine::Ref<RaceDirector> director_;
+};
+
+}  // namespace harness
