@@ -2,7 +2,7 @@
 // a second provider is logged and takes over when the first leaves; templates play nothing.
 #include <gtest/gtest.h>
 
-#include "engine/scene/RoleRef.h"
+#include "engine/app/RoleRef.h"
 #include "support/EngineFixture.h"
 
 namespace {

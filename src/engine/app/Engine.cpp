@@ -22,7 +22,7 @@ Engine::Engine(const EngineConfig& config)
       input_(std::make_unique<Input>()),
       renderWorld_(std::make_unique<RenderWorld>()),
       physics_(std::make_unique<PhysicsWorld>(*this)),
-      world_(std::make_unique<SceneWorld>(*this)) {
+      world_(std::make_unique<SceneWorld>(*this, routines_, time_)) {
     current_ = this;
     Log::setFrameCounter(&frameCounter_);
 }

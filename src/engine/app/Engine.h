@@ -14,7 +14,6 @@
 #include "engine/app/Application.h"
 #include "engine/base/Random.h"
 #include "engine/events/EventArg.h"
-#include "engine/events/EventScratch.h"
 #include "engine/routines/RoutineRunner.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RoleRegistry.h"
@@ -63,7 +62,6 @@ class Engine {
     const SceneWorld& world() const { return *world_; }
     RoleRegistry& roles() { return world_->roles(); }
     const RoleRegistry& roles() const { return world_->roles(); }
-    EventScratch& eventScratch() { return eventScratch_; }
 
     // The scene world's object calls, for the many callers that hold the engine.
     GameObject& createObject(std::string name, GameObject* parent = nullptr) {
@@ -132,7 +130,6 @@ class Engine {
     RoutineRunner routines_;
     Random random_;
     Application application_;
-    EventScratch eventScratch_;
     std::unique_ptr<PreferenceStore> prefs_;
     // Before the scenes: components let go of what they hold down as they leave.
     std::unique_ptr<Input> input_;

@@ -1,7 +1,7 @@
 #include "engine/events/Events.h"
 
-#include "engine/app/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/events/EventScratch.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -20,15 +20,20 @@ void collect(GameObject& o, EventId id, std::vector<EventScratch::Receiver>& out
         collect(*child, id, out, true);
 }
 
+// Deliveries are synchronous and nest: one set of lists per thread serves every engine.
+EventScratch& scratchLists() {
+    thread_local EventScratch scratch;
+    return scratch;
+}
+
 int deliver(GameObject* target, std::string_view name, const EventArg& arg, Delivery delivery,
             bool recurse) {
     if (!target || target->isDestroyed()) return 0;
-    Engine& engine = target->engine();
     const EventId id = EventNames::find(name);
     int ran = 0;
     bool any = false;
     if (id != 0) {
-        EventScratch& scratch = engine.eventScratch();
+        EventScratch& scratch = scratchLists();
         size_t& depth = scratch.depth();
         std::vector<EventScratch::Receiver>& receivers = scratch.at(depth);
         receivers.clear();

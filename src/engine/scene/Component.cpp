@@ -1,6 +1,5 @@
 #include "engine/scene/Component.h"
 
-#include "engine/app/Engine.h"
 #include "engine/routines/RoutineRunner.h"
 #include "engine/scene/CloneContext.h"
 #include "engine/scene/GameObject.h"
@@ -28,9 +27,9 @@ void Component::setEnabled(bool enabled) {
     enabled_ = enabled;
     if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_) return;
     if (enabled) {
-        engine().world().enableComponent(*this);
+        gameObject_->world_->enableComponent(*this);
     } else {
-        engine().world().disableComponent(*this);
+        gameObject_->world_->disableComponent(*this);
     }
 }
 
@@ -41,15 +40,15 @@ bool Component::isActiveAndEnabled() const {
 RoutineId Component::startRoutine(Routine routine) {
     // Like the engine it stands in for: an inactive object runs no routines.
     if (!gameObject_ || !gameObject_->activeInHierarchy() || isDestroyed()) return {};
-    return engine().routines().start(std::move(routine), this);
+    return gameObject_->world_->routines().start(std::move(routine), this);
 }
 
 void Component::stopRoutine(RoutineId id) {
-    if (gameObject_) engine().routines().stop(id);
+    if (gameObject_) gameObject_->world_->routines().stop(id);
 }
 
 void Component::stopAllRoutines() {
-    if (gameObject_) engine().routines().stopAll(*this);
+    if (gameObject_) gameObject_->world_->routines().stopAll(*this);
 }
 
 }  // namespace engine

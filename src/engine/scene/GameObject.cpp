@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/app/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/CloneContext.h"
 #include "engine/scene/Scene.h"
@@ -10,12 +9,17 @@
 
 namespace engine {
 
-GameObject::GameObject(Engine& engine, std::string name, Scene* scene)
-    : engine_(&engine), scene_(scene), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(SceneWorld& world, std::string name, Scene* scene)
+    : world_(&world),
+      engine_(&world.engine()),
+      scene_(scene),
+      name_(std::move(name)),
+      transform_(*this) {}
 
-GameObject::GameObject(Engine& engine, const GameObject& original)
+GameObject::GameObject(SceneWorld& world, const GameObject& original)
     : Object(CloneContext::handleForCopyOf(original.handle())),
-      engine_(&engine),
+      world_(&world),
+      engine_(&world.engine()),
       scene_(nullptr),
       name_(original.name_),
       tag_(original.tag_),
@@ -86,7 +90,7 @@ void GameObject::runPendingActivation() {
     activationPending_ = false;
     for (size_t i = 0; i < components_.size(); ++i) {
         if (!activeInHierarchy_) return;  // a callback deactivated us again
-        engine_->world().activateComponent(*components_[i]);
+        world_->activateComponent(*components_[i]);
     }
     // Callbacks may add, remove or reorder children; scan again until nothing changes.
     bool changed = true;
@@ -107,7 +111,7 @@ void GameObject::propagateDeactivation() {
     activationPending_ = false;
     for (size_t i = 0; i < components_.size(); ++i) {
         if (activeInHierarchy_) return;
-        engine_->world().deactivateComponent(*components_[i]);
+        world_->deactivateComponent(*components_[i]);
     }
     bool changed = true;
     while (changed && !activeInHierarchy_) {
@@ -127,13 +131,13 @@ void GameObject::attach(std::unique_ptr<Component> component, const ComponentTyp
     c.type_ = &type;
     c.gameObject_ = this;
     components_.push_back(std::move(component));
-    if (activeInHierarchy_) engine_->world().activateComponent(c);
+    if (activeInHierarchy_) world_->activateComponent(c);
 }
 
 std::vector<GameObject*>& GameObject::siblingList() {
     if (parent_) return parent_->children_;
     if (scene_) return scene_->roots_;
-    return engine_->world().templates_;
+    return world_->templates_;
 }
 
 size_t GameObject::siblingCount() const {
@@ -187,7 +191,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     const bool wasTemplateRoot = isTemplate() && !parent_;
     Scene* scene = parent ? parent->scene_ : scene_;
     if (wasTemplateRoot && parent) {
-        std::erase(engine_->world().templates_, this);
+        std::erase(world_->templates_, this);
     } else {
         detachFromParent();
     }
@@ -197,7 +201,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     } else if (scene) {
         scene->roots_.push_back(this);
     } else {
-        engine_->world().templates_.push_back(this);
+        world_->templates_.push_back(this);
     }
     setSceneRecursive(scene);
     transform_.markDirty();

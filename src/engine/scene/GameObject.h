@@ -16,6 +16,7 @@ namespace engine {
 
 class Engine;
 class Scene;
+class SceneWorld;
 
 class GameObject final : public Object {
   public:
@@ -116,8 +117,8 @@ class GameObject final : public Object {
     friend class SceneManager;
     friend class Component;
 
-    GameObject(Engine& engine, std::string name, Scene* scene);
-    GameObject(Engine& engine, const GameObject& original);  // copy without children
+    GameObject(SceneWorld& world, std::string name, Scene* scene);
+    GameObject(SceneWorld& world, const GameObject& original);  // copy without children
 
     void attach(std::unique_ptr<Component> component, const ComponentType& type);
     size_t siblingCount() const;
@@ -131,6 +132,7 @@ class GameObject final : public Object {
     void runPendingActivation();
     void propagateDeactivation();
 
+    SceneWorld* world_;
     Engine* engine_;
     Scene* scene_;
     std::string name_;

@@ -2,39 +2,43 @@
 
 #include <vector>
 
-#include "engine/app/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/routines/RoutineRunner.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneWorld.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 
-Scene::Scene(Engine& engine, std::string name, int buildIndex)
-    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
+Scene::Scene(SceneWorld& world, std::string name, int buildIndex)
+    : world_(world), name_(std::move(name)), buildIndex_(buildIndex) {}
 
 Scene::~Scene() {
     for (GameObject* r : roots_)
         delete r;
 }
 
+Engine& Scene::engine() const {
+    return world_.engine();
+}
+
 GameObject& Scene::createObject(std::string name) {
-    auto* o = new GameObject(engine_, std::move(name), this);
+    auto* o = new GameObject(world_, std::move(name), this);
     roots_.push_back(o);
-    engine_.world().changed();
+    world_.changed();
     o->refreshActiveState();
     return *o;
 }
 
 GameObject& Scene::instantiate(const GameObject& original) {
-    return engine_.world().instantiate(original, nullptr, this);
+    return world_.instantiate(original, nullptr, this);
 }
 
-SceneManager::SceneManager(Engine& engine, SceneWorld& world)
-    : engine_(engine),
-      world_(world),
-      active_(new Scene(engine, "Untitled", -1)),
-      persistent_(new Scene(engine, "DontDestroyOnLoad", -1)) {
+SceneManager::SceneManager(SceneWorld& world)
+    : world_(world),
+      active_(new Scene(world, "Untitled", -1)),
+      persistent_(new Scene(world, "DontDestroyOnLoad", -1)) {
     active_->live_ = true;
     persistent_->live_ = true;
 }
@@ -76,10 +80,10 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::loadSceneAsync(int buildIndex) {
         return load;
     }
     cancelAsync();
-    asyncScene_.reset(new Scene(engine_, definitions_[buildIndex].name, buildIndex));
+    asyncScene_.reset(new Scene(world_, definitions_[buildIndex].name, buildIndex));
     asyncLoad_ = load;
     asyncStep_ = 0;
-    asyncRequestFrame_ = engine_.time().frameCount();
+    asyncRequestFrame_ = world_.time().frameCount();
     return load;
 }
 
@@ -125,7 +129,7 @@ void SceneManager::processEndOfFrame() {
         const int index = pendingIndex_;
         pendingIndex_ = -1;
         cancelAsync();
-        auto scene = std::unique_ptr<Scene>(new Scene(engine_, definitions_[index].name, index));
+        auto scene = std::unique_ptr<Scene>(new Scene(world_, definitions_[index].name, index));
         for (auto& step : definitions_[index].steps)
             step(*scene);
         activate(std::move(scene));
@@ -133,7 +137,7 @@ void SceneManager::processEndOfFrame() {
     }
     if (!asyncScene_) return;
     auto& steps = definitions_[asyncLoad_->buildIndex_].steps;
-    if (asyncStep_ < steps.size() && engine_.time().frameCount() > asyncRequestFrame_) {
+    if (asyncStep_ < steps.size() && world_.time().frameCount() > asyncRequestFrame_) {
         steps[asyncStep_](*asyncScene_);
         ++asyncStep_;
     }

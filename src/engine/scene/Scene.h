@@ -28,15 +28,15 @@ class Scene {
     GameObject& createObject(std::string name);
     // A copy of a template as a root object of this scene.
     GameObject& instantiate(const GameObject& original);
-    Engine& engine() const { return engine_; }
+    Engine& engine() const;
 
   private:
     friend class SceneWorld;
     friend class SceneManager;
     friend class GameObject;
-    Scene(Engine& engine, std::string name, int buildIndex);
+    Scene(SceneWorld& world, std::string name, int buildIndex);
 
-    Engine& engine_;
+    SceneWorld& world_;
     std::string name_;
     int buildIndex_;
     bool live_ = false;
@@ -62,7 +62,7 @@ class AsyncSceneLoad {
 
 class SceneManager {
   public:
-    SceneManager(Engine& engine, SceneWorld& world);
+    explicit SceneManager(SceneWorld& world);
     ~SceneManager();
 
     // Registers the next build index; loading runs the steps in order (one per frame when
@@ -97,7 +97,6 @@ class SceneManager {
     void activate(std::unique_ptr<Scene> scene);
     void cancelAsync();
 
-    Engine& engine_;
     SceneWorld& world_;
     std::vector<Definition> definitions_;
     std::unique_ptr<Scene> active_;

@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/app/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/routines/RoutineRunner.h"
 #include "engine/scene/CloneContext.h"
 
 namespace engine {
 
-SceneWorld::SceneWorld(Engine& engine)
-    : engine_(engine), scenes_(std::make_unique<SceneManager>(engine, *this)) {}
+SceneWorld::SceneWorld(Engine& engine, RoutineRunner& routines, const Time& time)
+    : engine_(engine),
+      routines_(routines),
+      time_(time),
+      scenes_(std::make_unique<SceneManager>(*this)) {}
 
 SceneWorld::~SceneWorld() {
     shutdown();
@@ -31,7 +33,7 @@ void SceneWorld::shutdown() {
 GameObject& SceneWorld::createObject(std::string name, GameObject* parent) {
     if (parent && parent->isDestroyed()) parent = nullptr;
     Scene* scene = parent ? parent->scene_ : &scenes_->activeScene();
-    auto* o = new GameObject(engine_, std::move(name), scene);
+    auto* o = new GameObject(*this, std::move(name), scene);
     if (parent) {
         o->parent_ = parent;
         parent->children_.push_back(o);
@@ -44,7 +46,7 @@ GameObject& SceneWorld::createObject(std::string name, GameObject* parent) {
 }
 
 GameObject& SceneWorld::createTemplate(std::string name) {
-    auto* o = new GameObject(engine_, std::move(name), nullptr);
+    auto* o = new GameObject(*this, std::move(name), nullptr);
     templates_.push_back(o);
     return *o;
 }
@@ -70,7 +72,7 @@ void SceneWorld::reserveHandles(const GameObject& original, CloneContext& ctx) {
 }
 
 GameObject* SceneWorld::copyTree(const GameObject& original) {
-    auto* copy = new GameObject(engine_, original);
+    auto* copy = new GameObject(*this, original);
     for (const auto& c : original.components_) {
         if (c->isDestroyed()) continue;
         if (!c->type_->clone) {
@@ -136,7 +138,7 @@ void SceneWorld::destroy(GameObject* object) {
 void SceneWorld::destroy(Component* component) {
     if (!component || component->isDestroyed()) return;
     disableComponent(*component);
-    engine_.routines().stopAll(*component);
+    routines_.stopAll(*component);
     component->markDestroyed();
     pendingComponentDestroy_.push_back(component);
 }
@@ -279,7 +281,7 @@ void SceneWorld::withdrawRoles(Component& c) {
 
 void SceneWorld::deactivateComponent(Component& c) {
     disableComponent(c);
-    engine_.routines().stopAll(c);
+    routines_.stopAll(c);
 }
 
 void SceneWorld::registerPhases(Component& c) {

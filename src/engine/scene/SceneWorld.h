@@ -17,10 +17,12 @@ namespace engine {
 
 class Engine;
 class CloneContext;
+class RoutineRunner;
+class Time;
 
 class SceneWorld {
   public:
-    explicit SceneWorld(Engine& engine);
+    SceneWorld(Engine& engine, RoutineRunner& routines, const Time& time);
     ~SceneWorld();
     SceneWorld(const SceneWorld&) = delete;
     SceneWorld& operator=(const SceneWorld&) = delete;
@@ -29,6 +31,9 @@ class SceneWorld {
     // it can still reach the world; afterwards the world holds nothing.
     void shutdown();
 
+    Engine& engine() const { return engine_; }
+    RoutineRunner& routines() const { return routines_; }
+    const Time& time() const { return time_; }
     SceneManager& scenes() { return *scenes_; }
     const SceneManager& scenes() const { return *scenes_; }
     RoleRegistry& roles() { return roles_; }
@@ -131,6 +136,8 @@ class SceneWorld {
     void changed() { ++revision_; }
 
     Engine& engine_;
+    RoutineRunner& routines_;
+    const Time& time_;
     RoleRegistry roles_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<GameObject*> templates_;

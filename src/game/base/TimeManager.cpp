@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/app/RoleRef.h"
 #include "engine/events/Events.h"
-#include "engine/scene/RoleRef.h"
 #include "game/base/GameEvents.h"
 #include "game/base/links/RaceLevel.h"
 

@@ -1,7 +1,7 @@
 #include "game/race/GameCore.h"
 
+#include "engine/app/RoleRef.h"
 #include "engine/base/Log.h"
-#include "engine/scene/RoleRef.h"
 #include "game/base/links/RaceSounds.h"
 #include "game/race/GamePlay.h"
 #include "game/race/PlayerDataPersistant.h"

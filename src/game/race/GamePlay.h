@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/RoleRef.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/InterfaceRef.h"
 #include "engine/scene/Ref.h"
-#include "engine/scene/RoleRef.h"
 #include "game/base/BoosterType.h"
 #include "game/base/CarId.h"
 #include "game/base/PoolTypes.h"

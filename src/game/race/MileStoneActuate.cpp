@@ -1,8 +1,8 @@
 #include "game/race/MileStoneActuate.h"
 
+#include "engine/app/RoleRef.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/RoleRef.h"
 #include "game/base/links/RaceControls.h"
 
 namespace game {

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "engine/app/Engine.h"
+#include "engine/app/RoleRef.h"
 #include "engine/base/Log.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/scene/RoleRef.h"
 #include "game/base/GameSetup.h"
 #include "game/base/SafeMath.h"
 #include "game/base/links/RacePages.h"

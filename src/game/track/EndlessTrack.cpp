@@ -1,10 +1,10 @@
 #include "game/track/EndlessTrack.h"
 
 #include "engine/app/Engine.h"
+#include "engine/app/RoleRef.h"
 #include "engine/base/Log.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/RoleRef.h"
 #include "game/base/GameEvents.h"
 #include "game/base/links/RaceWorld.h"
 #include "game/track/EndlessBlock.h"

@@ -3,9 +3,9 @@
 // "ChangeAmbient" to its own object, where the endless track switches its block set.
 #pragma once
 
+#include "engine/app/RoleRef.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/InterfaceRef.h"
-#include "engine/scene/RoleRef.h"
 #include "game/base/TrackConfig.h"
 #include "game/base/links/RacePages.h"
 

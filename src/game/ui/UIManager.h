@@ -2,8 +2,8 @@
 // checkpoint does to the race; its pages come later.
 #pragma once
 
+#include "engine/app/RoleRef.h"
 #include "engine/scene/Ref.h"
-#include "engine/scene/RoleRef.h"
 #include "game/base/Singleton.h"
 #include "game/base/links/RaceControls.h"
 #include "game/base/links/RaceMissions.h"

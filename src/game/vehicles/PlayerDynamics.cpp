@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/app/Engine.h"
+#include "engine/app/RoleRef.h"
 #include "engine/base/Log.h"
 #include "engine/events/Events.h"
 #include "engine/input/Input.h"
@@ -13,7 +14,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animation.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/RoleRef.h"
 #include "game/base/GameEvents.h"
 #include "game/base/PlayerLanes.h"
 #include "game/base/TimeManager.h"

@@ -6,9 +6,9 @@
 
 #include <optional>
 
+#include "engine/app/RoleRef.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "engine/scene/RoleRef.h"
 #include "game/base/BoosterType.h"
 #include "game/base/CarId.h"
 #include "game/base/GameSetup.h"
