@@ -48,39 +48,6 @@ engine::GameObject* levelRoot() {
 }
 }  // namespace
 
-PlayerDynamics::PlayerDynamics(const PlayerDynamics& other)
-    : engine::Component(other),
-      anim(other.anim),
-      playerGData(other.playerGData),
-      carId(other.carId),
-      forceOnLane(other.forceOnLane),
-      minSideAccRatio(other.minSideAccRatio),
-      maxSideAccRatio(other.maxSideAccRatio),
-      laneDelta(other.laneDelta),
-      laneDelta2(other.laneDelta2),
-      startSideAccLane(other.startSideAccLane),
-      endSideAccLane(other.endSideAccLane),
-      sideAcc(other.sideAcc),
-      sideAcc2(other.sideAcc2),
-      forwardAcc(other.forwardAcc),
-      forwardAccNitro(other.forwardAccNitro),
-      nitroSpeedMin(other.nitroSpeedMin),
-      nitroSpeedMax(other.nitroSpeedMax),
-      forwardAccMin(other.forwardAccMin),
-      forwardAccMax(other.forwardAccMax),
-      maxSpeedMin(other.maxSpeedMin),
-      maxSpeedMax(other.maxSpeedMax),
-      resistanceMin(other.resistanceMin),
-      resistanceMax(other.resistanceMax),
-      grip(other.grip),
-      rotCoeff(other.rotCoeff),
-      maxSpeedInc(other.maxSpeedInc),
-      limitMaxSpeed(other.limitMaxSpeed),
-      initialMaxSpeed(other.initialMaxSpeed),
-      backwardAcc(other.backwardAcc),
-      speedReductionHit(other.speedReductionHit),
-      currentLane(other.currentLane) {}
-
 void PlayerDynamics::registerEvents(engine::EventTable& t) {
     t.on(GameEvents::OnLeftInputDown, &PlayerDynamics::OnLeftInputDown);
     t.on(GameEvents::OnLeftInputUp, &PlayerDynamics::OnLeftInputUp);
