@@ -202,6 +202,17 @@ class PlayerDynamics : public engine::Component,
     void setShield(bool on);
     void setProtection(bool on);
     void playAnimation(float forwardSpeed);
+    // The physics step's parts, in the order fixedUpdate runs them.
+    int readLaneStep(float forwardSpeed);  // -1, 0 or +1 lanes
+    float steerToLane(int step, float roadWidth, float x);
+    float lateralPull(float offset, float z, float vx, float dt) const;
+    void pullCameraIntoDraft(float dt);
+    float targetSpeed(const RaceSlipstream* draft) const;
+    float throttle(float vz, float target, const RaceSlipstream* draft, float dt) const;
+    float holdOrLoseSpeed(float dvz, float vz, float dt);
+    float faceVelocity(engine::Rigidbody& body);
+    void brakeWhileKnockedBack(engine::Rigidbody& body);
+    void keepOnRoad(engine::Rigidbody& body);
     void OnTimeEndedForReal();
     float now() const;
     float resistanceLevel() const;
