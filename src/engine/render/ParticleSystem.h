@@ -76,7 +76,7 @@ class ParticleSystem : public Renderer {
   private:
     void emit(int count);
 
-    // A copy of a playing system starts stopped, empty, with a generator seeded on awake.
+    // A copy of a playing system starts stopped and empty.
     struct Runtime {
         Random random{1};  // seeded on awake
         std::vector<Particle> particles;
