@@ -28,33 +28,11 @@ void forEachSystem(ParticleSystem& root, bool withChildren, F&& f) {
 
 }  // namespace
 
-ParticleSystem::ParticleSystem(const ParticleSystem& other)
-    : Renderer(other),
-      duration(other.duration),
-      loop(other.loop),
-      playOnAwake(other.playOnAwake),
-      startLifetime(other.startLifetime),
-      startSpeed(other.startSpeed),
-      startSize(other.startSize),
-      startColor(other.startColor),
-      endColor(other.endColor),
-      endSizeFactor(other.endSizeFactor),
-      gravityModifier(other.gravityModifier),
-      maxParticles(other.maxParticles),
-      worldSpace(other.worldSpace),
-      rateOverTime(other.rateOverTime),
-      bursts(other.bursts),
-      shape(other.shape),
-      shapeAngle(other.shapeAngle),
-      shapeRadius(other.shapeRadius),
-      shapeBox(other.shapeBox),
-      blend(other.blend) {}
-
 void ParticleSystem::awake() {
-    particles_.reserve(static_cast<size_t>(std::max(0, maxParticles)));
+    run_->particles.reserve(static_cast<size_t>(std::max(0, maxParticles)));
     // Effects draw from a generator of their own: whether a flame is on screen must not change
     // what the game's own draws (traffic, pickups) come out as.
-    random_.setSeed(engine().random().seed() ^ std::hash<std::string>{}(gameObject().name()));
+    run_->random.setSeed(engine().random().seed() ^ std::hash<std::string>{}(gameObject().name()));
 }
 
 void ParticleSystem::onEnable() {
@@ -65,39 +43,40 @@ void ParticleSystem::onEnable() {
 
 void ParticleSystem::Play(bool withChildren) {
     forEachSystem(*this, withChildren, [](ParticleSystem& p) {
-        if (!p.playing_ || !p.emitting_) {
-            p.time_ = 0;
-            p.emitDebt_ = 0;
-            p.nextBurst_ = 0;
+        Runtime& r = *p.run_;
+        if (!r.playing || !r.emitting) {
+            r.time = 0;
+            r.emitDebt = 0;
+            r.nextBurst = 0;
         }
-        p.playing_ = true;
-        p.emitting_ = true;
+        r.playing = true;
+        r.emitting = true;
     });
 }
 
 void ParticleSystem::Stop(bool withChildren) {
-    forEachSystem(*this, withChildren, [](ParticleSystem& p) { p.emitting_ = false; });
+    forEachSystem(*this, withChildren, [](ParticleSystem& p) { p.run_->emitting = false; });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    forEachSystem(*this, withChildren, [](ParticleSystem& p) { p.particles_.clear(); });
+    forEachSystem(*this, withChildren, [](ParticleSystem& p) { p.run_->particles.clear(); });
 }
 
 bool ParticleSystem::isEmitting() const {
-    return playing_ && emitting_;
+    return run_->playing && run_->emitting;
 }
 
 void ParticleSystem::onDisable() {
     // A hidden effect shows nothing when it comes back.
-    particles_.clear();
-    playing_ = emitting_ = false;
+    run_->particles.clear();
+    run_->playing = run_->emitting = false;
     Renderer::onDisable();
 }
 
 void ParticleSystem::emit(int count) {
-    Random& rnd = random_;
+    Random& rnd = run_->random;
     const Tessel::Matrix4x4G& w = transform().localToWorldMatrix();
-    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+    for (int i = 0; i < count && static_cast<int>(run_->particles.size()) < maxParticles; ++i) {
         Vector3G pos = Vector3G::zero;
         Vector3G dir = Vector3G::forward;
         switch (shape) {
@@ -128,50 +107,51 @@ void ParticleSystem::emit(int count) {
         p.velocity = (worldSpace ? w.multiplyVector(dir).normalized() : dir) * startSpeed;
         p.lifetime = std::max(startLifetime, 1e-3f);
         p.size = startSize;
-        particles_.push_back(p);
+        run_->particles.push_back(p);
     }
 }
 
 void ParticleSystem::update() {
-    if (!playing_) return;
+    Runtime& r = *run_;
+    if (!r.playing) return;
     const float dt = engine().time().deltaTime();
     if (dt <= 0) return;
     // Age and move what is alive.
     const Vector3G gravity = Vector3G(0, -9.81f, 0) * gravityModifier;
-    for (Particle& p : particles_) {
+    for (Particle& p : r.particles) {
         p.age += dt;
         p.velocity += gravity * dt;
         p.position += p.velocity * dt;
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    std::erase_if(r.particles, [](const Particle& p) { return p.age >= p.lifetime; });
 
-    if (emitting_) {
-        time_ += dt;
-        emitDebt_ += rateOverTime * dt;
-        const int n = static_cast<int>(emitDebt_);
-        emitDebt_ -= static_cast<float>(n);
+    if (r.emitting) {
+        r.time += dt;
+        r.emitDebt += rateOverTime * dt;
+        const int n = static_cast<int>(r.emitDebt);
+        r.emitDebt -= static_cast<float>(n);
         emit(n);
-        for (; nextBurst_ < bursts.size() && bursts[nextBurst_].time <= time_; ++nextBurst_)
-            emit(bursts[nextBurst_].count);
-        if (time_ >= duration) {
+        for (; r.nextBurst < bursts.size() && bursts[r.nextBurst].time <= r.time; ++r.nextBurst)
+            emit(bursts[r.nextBurst].count);
+        if (r.time >= duration) {
             if (loop) {
-                time_ = std::fmod(time_, std::max(duration, 1e-3f));
-                nextBurst_ = 0;
+                r.time = std::fmod(r.time, std::max(duration, 1e-3f));
+                r.nextBurst = 0;
             } else {
-                emitting_ = false;
+                r.emitting = false;
             }
         }
     }
-    if (!emitting_ && particles_.empty()) playing_ = false;
+    if (!r.emitting && r.particles.empty()) r.playing = false;
 }
 
 Tessel::BoundsG ParticleSystem::worldBounds() const {
     const Tessel::Matrix4x4G& w = transform().localToWorldMatrix();
-    if (particles_.empty()) return Tessel::BoundsG(transform().position(), Vector3G::zero);
-    Vector3G first =
-        worldSpace ? particles_[0].position : w.multiplyPoint3x4(particles_[0].position);
+    const std::vector<Particle>& live = run_->particles;
+    if (live.empty()) return Tessel::BoundsG(transform().position(), Vector3G::zero);
+    Vector3G first = worldSpace ? live[0].position : w.multiplyPoint3x4(live[0].position);
     Tessel::BoundsG box(first, Vector3G::zero);
-    for (const Particle& p : particles_)
+    for (const Particle& p : live)
         box.encapsulate(worldSpace ? p.position : w.multiplyPoint3x4(p.position));
     box.expand(startSize * std::max(1.0f, endSizeFactor));
     return box;

@@ -10,6 +10,7 @@
 #include "engine/base/Random.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/ResetOnCopy.h"
 #include "math/Vector3G.h"
 
 namespace engine {
@@ -53,20 +54,17 @@ class ParticleSystem : public Renderer {
     Tessel::Vector3G shapeBox{1, 1, 1};
     BlendMode blend = BlendMode::Additive;
 
-    ParticleSystem() = default;
-    ParticleSystem(const ParticleSystem& other);
-
     void Play(bool withChildren = true);
     // Stops emitting; live particles finish their lives.
     void Stop(bool withChildren = true);
     // Removes every live particle.
     void Clear(bool withChildren = true);
-    bool isPlaying() const { return playing_; }
+    bool isPlaying() const { return run_->playing; }
     bool isEmitting() const;
-    size_t particleCount() const { return particles_.size(); }
-    const std::vector<Particle>& particles() const { return particles_; }
+    size_t particleCount() const { return run_->particles.size(); }
+    const std::vector<Particle>& particles() const { return run_->particles; }
     // Seconds into the current cycle.
-    float time() const { return time_; }
+    float time() const { return run_->time; }
 
     Tessel::BoundsG worldBounds() const override;
 
@@ -78,13 +76,17 @@ class ParticleSystem : public Renderer {
   private:
     void emit(int count);
 
-    Random random_;
-    std::vector<Particle> particles_;
-    bool playing_ = false;
-    bool emitting_ = false;
-    float time_ = 0;
-    float emitDebt_ = 0;
-    size_t nextBurst_ = 0;
+    // A copy of a playing system starts stopped and empty.
+    struct Runtime {
+        Random random{1};  // seeded on awake
+        std::vector<Particle> particles;
+        bool playing = false;
+        bool emitting = false;
+        float time = 0;
+        float emitDebt = 0;
+        size_t nextBurst = 0;
+    };
+    ResetOnCopy<Runtime> run_;
 };
 
 }  // namespace engine

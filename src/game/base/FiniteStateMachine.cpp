@@ -6,15 +6,8 @@
 
 namespace game {
 
-FiniteStateMachine::FiniteStateMachine(const FiniteStateMachine& other)
-    : engine::Component(other),
-      manualUpdate(other.manualUpdate),
-      updateFunction(other.updateFunction),
-      states(other.states),
-      startState(other.startState) {}
-
 void FiniteStateMachine::start() {
-    fsmObject_ = std::make_unique<FSMObject>(gameObject());
+    run_->machine = std::make_unique<FSMObject>(gameObject());
     for (const StateType& s : states) {
         // Each handler sends its event name to the machine's object; a missing receiver is
         // reported by the delivery.
@@ -23,41 +16,41 @@ void FiniteStateMachine::start() {
                 if (!name.empty()) engine::send(m.go, name, time, engine::Delivery::Reported);
             };
         };
-        fsmObject_->AddState(s.id, sender(s.onEnterMessage), sender(s.onExecMessage),
-                             sender(s.onExitMessage));
+        run_->machine->AddState(s.id, sender(s.onEnterMessage), sender(s.onExecMessage),
+                                sender(s.onExitMessage));
     }
-    fsmObject_->SetState(startState);
+    run_->machine->SetState(startState);
 }
 
 bool FiniteStateMachine::ready(const char* what) const {
-    if (fsmObject_) return true;
+    if (run_->machine) return true;
     engine::Log::error("FiniteStateMachine on ", gameObject().name(), ": ", what,
                        " before the machine exists");
     return false;
 }
 
 int FiniteStateMachine::State() const {
-    return ready("State read") ? fsmObject_->GetState() : 0;
+    return ready("State read") ? run_->machine->GetState() : 0;
 }
 
 void FiniteStateMachine::SetState(int key) {
-    if (ready("State set")) fsmObject_->SetState(key);
+    if (ready("State set")) run_->machine->SetState(key);
 }
 
 int FiniteStateMachine::PrevState() const {
-    return ready("PrevState read") ? fsmObject_->GetPrevState() : 0;
+    return ready("PrevState read") ? run_->machine->GetPrevState() : 0;
 }
 
 std::shared_ptr<TimeSource> FiniteStateMachine::GetTimeSource() const {
-    return ready("TimeSource read") ? fsmObject_->GetTimeSource() : nullptr;
+    return ready("TimeSource read") ? run_->machine->GetTimeSource() : nullptr;
 }
 
 void FiniteStateMachine::SetTimeSource(std::shared_ptr<TimeSource> source) {
-    if (ready("TimeSource set")) fsmObject_->SetTimeSource(std::move(source));
+    if (ready("TimeSource set")) run_->machine->SetTimeSource(std::move(source));
 }
 
 void FiniteStateMachine::ForceUpdate() {
-    if (ready("ForceUpdate")) fsmObject_->Update();
+    if (ready("ForceUpdate")) run_->machine->Update();
 }
 
 const FiniteStateMachine::StateType* FiniteStateMachine::stateAt(int position) const {
@@ -66,8 +59,8 @@ const FiniteStateMachine::StateType* FiniteStateMachine::stateAt(int position) c
 }
 
 void FiniteStateMachine::step(UpdateFunction from) {
-    if (manualUpdate || updateFunction != from || !fsmObject_) return;
-    fsmObject_->Update();
+    if (manualUpdate || updateFunction != from || !run_->machine) return;
+    run_->machine->Update();
 }
 
 void FiniteStateMachine::update() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ResetOnCopy.h"
 #include "game/base/FSM.h"
 
 namespace game {
@@ -33,10 +34,6 @@ class FiniteStateMachine : public engine::Component {
     std::vector<StateType> states;
     int startState = 0;
 
-    FiniteStateMachine() = default;
-    // Copies the table; each copy builds its own machine.
-    FiniteStateMachine(const FiniteStateMachine& other);
-
     // The machine exists from just before the first frame; before that these are errors
     // (logged; reads give 0).
     int State() const;
@@ -45,7 +42,7 @@ class FiniteStateMachine : public engine::Component {
     std::shared_ptr<TimeSource> GetTimeSource() const;
     void SetTimeSource(std::shared_ptr<TimeSource> source);
     void ForceUpdate();
-    FSMObject* fsmObject() { return fsmObject_.get(); }
+    FSMObject* fsmObject() { return run_->machine.get(); }
     // The table entry with the key at that position (the blend state relies on it), or null.
     const StateType* stateAt(int position) const;
 
@@ -58,7 +55,11 @@ class FiniteStateMachine : public engine::Component {
     void step(UpdateFunction from);
     bool ready(const char* what) const;
 
-    std::unique_ptr<FSMObject> fsmObject_;
+    // A copy takes the table; each copy builds its own machine.
+    struct Runtime {
+        std::unique_ptr<FSMObject> machine;
+    };
+    engine::ResetOnCopy<Runtime> run_;
 };
 
 }  // namespace game

@@ -9,37 +9,34 @@
 
 namespace game {
 
-TimeManager::TimeManager(const TimeManager& other)
-    : Singleton<TimeManager>(other), manageFocus(other.manageFocus) {}
-
 TimeManager::~TimeManager() {
     // The master may be shared with others; it stops being a master when its manager goes.
-    if (masterSource) masterSource->manager_ = nullptr;
+    if (run_->masterSource) run_->masterSource->manager_ = nullptr;
 }
 
 void TimeManager::awake() {
     appIsPaused = false;
     appIsFocused = true;
-    masterSource = std::make_shared<TimeSource>(&engine().time());
-    masterSource->manager_ = this;
-    sources.clear();
-    sources.push_back(masterSource);
+    run_->masterSource = std::make_shared<TimeSource>(&engine().time());
+    run_->masterSource->manager_ = this;
+    run_->sources.clear();
+    run_->sources.push_back(run_->masterSource);
     if (!gameObject().parent()) engine().scenes().dontDestroyOnLoad(gameObject());
 }
 
 void TimeManager::AddSource(std::shared_ptr<TimeSource> source) {
-    if (source) sources.push_back(std::move(source));
+    if (source) run_->sources.push_back(std::move(source));
 }
 
 void TimeManager::RemoveSource(const TimeSource* source) {
-    auto it = std::find_if(sources.begin(), sources.end(),
+    auto it = std::find_if(run_->sources.begin(), run_->sources.end(),
                            [source](const auto& s) { return s.get() == source; });
-    if (it != sources.end()) sources.erase(it);
+    if (it != run_->sources.end()) run_->sources.erase(it);
 }
 
 void TimeManager::update() {
-    for (size_t i = 0; i < sources.size(); ++i)
-        sources[i]->Update();
+    for (size_t i = 0; i < run_->sources.size(); ++i)
+        run_->sources[i]->Update();
 }
 
 void TimeManager::OnGamePaused() {
@@ -57,9 +54,9 @@ void TimeManager::OnGameResumed() {
 void TimeManager::onApplicationPause(bool pause) {
     const bool was = appIsPaused;
     appIsPaused = pause;
-    if (!masterSource) return;
-    if (!was && pause) masterSource->Pause();
-    if (was && !pause && masterSource->IsPaused()) masterSource->Resume();
+    if (!run_->masterSource) return;
+    if (!was && pause) run_->masterSource->Pause();
+    if (was && !pause && run_->masterSource->IsPaused()) run_->masterSource->Resume();
 }
 
 void TimeManager::onApplicationFocus(bool focus) {
@@ -70,9 +67,9 @@ void TimeManager::onApplicationFocus(bool focus) {
     }
     const bool was = appIsFocused;
     appIsFocused = focus;
-    if (!masterSource) return;
-    if (was && !focus) masterSource->Pause();
-    if (!was && focus && masterSource->IsPaused()) masterSource->Resume();
+    if (!run_->masterSource) return;
+    if (was && !focus) run_->masterSource->Pause();
+    if (!was && focus && run_->masterSource->IsPaused()) run_->masterSource->Resume();
 }
 
 }  // namespace game

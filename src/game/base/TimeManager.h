@@ -6,28 +6,34 @@
 #include <memory>
 #include <vector>
 
+#include "engine/scene/ResetOnCopy.h"
+#include "engine/scene/ResetOnCopyBase.h"
 #include "game/base/Singleton.h"
 #include "game/base/TimeSource.h"
 
 namespace game {
 
-class TimeManager : public Singleton<TimeManager> {
+// What the application last told a running manager; a copy has heard nothing yet.
+struct TimeManagerState {
+    bool appIsPaused = false;
+    bool appIsFocused = true;
+};
+
+class TimeManager : public Singleton<TimeManager>,
+                    public engine::ResetOnCopyBase<TimeManagerState> {
   public:
     static constexpr int kExecutionOrder = -10000;
 
     bool manageFocus = true;
-    bool appIsPaused = false;
-    bool appIsFocused = true;
 
     TimeManager() = default;
-    TimeManager(const TimeManager& other);
     ~TimeManager() override;
 
-    TimeSource& MasterSource() { return *masterSource; }
+    TimeSource& MasterSource() { return *run_->masterSource; }
     // Sources are shared with their owners, so one that outlives its owner stays valid.
     void AddSource(std::shared_ptr<TimeSource> source);
     void RemoveSource(const TimeSource* source);
-    const std::vector<std::shared_ptr<TimeSource>>& Sources() const { return sources; }
+    const std::vector<std::shared_ptr<TimeSource>>& Sources() const { return run_->sources; }
 
     void OnGamePaused();
     void OnGameResumed();
@@ -38,8 +44,12 @@ class TimeManager : public Singleton<TimeManager> {
     void onApplicationFocus(bool focus) override;
 
   private:
-    std::shared_ptr<TimeSource> masterSource;
-    std::vector<std::shared_ptr<TimeSource>> sources;
+    // Each copy makes its own master on creation and lists its own sources.
+    struct Runtime {
+        std::shared_ptr<TimeSource> masterSource;
+        std::vector<std::shared_ptr<TimeSource>> sources;
+    };
+    engine::ResetOnCopy<Runtime> run_;
 };
 
 }  // namespace game

@@ -8,15 +8,6 @@
 
 namespace game {
 
-BranchNode::BranchNode() : branch(std::make_shared<TrackBranch>()) {}
-
-BranchNode::BranchNode(const BranchNode& other)
-    : engine::Component(other),
-      mask(other.mask),
-      startToken(other.startToken),
-      endToken(other.endToken),
-      branch(std::make_shared<TrackBranch>()) {}
-
 void BranchNode::awake() {
     engine::GameObject* parent = gameObject().parent();
     track = parent ? parent->getComponent<Track>() : nullptr;

@@ -7,28 +7,31 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/ResetOnCopyBase.h"
 #include "game/track/Mark.h"
 #include "game/track/TrackBranch.h"
 
 namespace game {
 
+class BranchNode;
 class Track;
 
-class BranchNode : public engine::Component {
-  public:
-    int mask = -1;
-    engine::Ref<Mark> startToken;
-    engine::Ref<Mark> endToken;
+// What a node builds and links when it is created. A copy gets a branch of its own, built
+// when the copy is created.
+struct BranchNodeLinks {
     engine::Ref<Track> track;
-    std::shared_ptr<TrackBranch> branch;
+    std::shared_ptr<TrackBranch> branch = std::make_shared<TrackBranch>();
     bool noThrough = false;  // the road ends with this branch
     bool loop = false;       // the branch closes on itself
     std::vector<BranchNode*> prevLinks;
     std::vector<BranchNode*> nextLinks;
+};
 
-    BranchNode();
-    // A copy gets a branch of its own, built when the copy is created.
-    BranchNode(const BranchNode& other);
+class BranchNode : public engine::Component, public engine::ResetOnCopyBase<BranchNodeLinks> {
+  public:
+    int mask = -1;
+    engine::Ref<Mark> startToken;
+    engine::Ref<Mark> endToken;
 
     void awake() override;
     // Links to the nodes of the branches before the first mark and after the last one; needs

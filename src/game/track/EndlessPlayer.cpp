@@ -17,8 +17,6 @@ namespace game {
 
 using engine::Delivery;
 
-EndlessPlayer::EndlessPlayer(const EndlessPlayer& other) : engine::Component(other) {}
-
 void EndlessPlayer::registerEvents(engine::EventTable& t) {
     t.on(GameEvents::OnTutorialEnd, &EndlessPlayer::OnTutorialEnd);
     t.on(GameEvents::OnDie, &EndlessPlayer::OnDie);

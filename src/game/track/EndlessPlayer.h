@@ -5,6 +5,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/ResetOnCopyBase.h"
 #include "math/Matrix4x4G.h"
 #include "math/Vector3G.h"
 
@@ -15,11 +16,8 @@ struct BlockNode;
 class EndlessBlock;
 class Mark;
 
-class EndlessPlayer : public engine::Component {
-  public:
-    // After the marks and the chain have moved, before the HUD reads the distance.
-    static constexpr int kExecutionOrder = -100;
-
+// Where a running car is on the road. A copied car is not running.
+struct EndlessPlayerRun {
     float tokenLongitudinal = 0;
     float tokenTrasversal = 0;
     int lastTokenIndex = 0;
@@ -34,10 +32,12 @@ class EndlessPlayer : public engine::Component {
     float startTrackPos = 0;
     float sessionMeters = 0;
     engine::Ref<Mark> lastToken;
+};
 
-    EndlessPlayer() = default;
-    // A copied car is not running.
-    EndlessPlayer(const EndlessPlayer& other);
+class EndlessPlayer : public engine::Component, public engine::ResetOnCopyBase<EndlessPlayerRun> {
+  public:
+    // After the marks and the chain have moved, before the HUD reads the distance.
+    static constexpr int kExecutionOrder = -100;
 
     float StartTrackPos() const { return startTrackPos; }
     float Meters() const { return trackPos - startTrackPos > 0 ? trackPos - startTrackPos : 0; }

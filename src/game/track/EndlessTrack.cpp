@@ -13,12 +13,6 @@
 
 namespace game {
 
-EndlessTrack::EndlessTrack(const EndlessTrack& other)
-    : EndlessTrackInternal(other),
-      worldBlockList(other.worldBlockList),
-      worldBlockID(other.worldBlockID),
-      stageConfiguration(other.stageConfiguration) {}
-
 void EndlessTrack::registerEvents(engine::EventTable& t) {
     EndlessTrackInternal::registerEvents(t);
     t.on(GameEvents::ChangeAmbient, &EndlessTrack::ChangeAmbient);
@@ -70,8 +64,8 @@ void EndlessTrack::awake() {
     }
 
     blocks.clear();
-    startTemplates_.clear();
-    endTemplates_.clear();
+    ambientRun_->startTemplates.clear();
+    ambientRun_->endTemplates.clear();
     ambientsBlockListIndexes.clear();
     firstAmbientBlocksCache.clear();
     lastAmbientBlocksCache.clear();
@@ -79,8 +73,8 @@ void EndlessTrack::awake() {
         const TrackData& data = worldBlockList[a];
         firstAmbientBlocksCache.emplace_back();
         lastAmbientBlocksCache.emplace_back();
-        startTemplates_.emplace_back(resolveBlock(data.startBlock));
-        endTemplates_.emplace_back(resolveBlock(data.endBlock));
+        ambientRun_->startTemplates.emplace_back(resolveBlock(data.startBlock));
+        ambientRun_->endTemplates.emplace_back(resolveBlock(data.endBlock));
         MinMaxIndexes range;
         range.minIndex = static_cast<int>(blocks.size());
         for (size_t k = 0; k < data.blocks.size(); ++k) {
@@ -93,7 +87,7 @@ void EndlessTrack::awake() {
         ambientsBlockListIndexes.push_back(range);
     }
     buildPool();
-    poolBuilt_ = true;
+    pool_->poolBuilt = true;
 
     // The world's sky becomes the environment's.
     if (core) {
@@ -109,10 +103,11 @@ void EndlessTrack::awake() {
 void EndlessTrack::buildPool() {
     buildRegularPool();
     for (size_t a = 0; a < worldBlockList.size(); ++a) {
-        if (endTemplates_[a])
-            lastAmbientBlocksCache[a] = CreateInstanceForCache(*endTemplates_[a], -1);
-        if (startTemplates_[a]) {
-            firstAmbientBlocksCache[a] = CreateInstanceForCache(*startTemplates_[a], -1);
+        if (ambientRun_->endTemplates[a])
+            lastAmbientBlocksCache[a] = CreateInstanceForCache(*ambientRun_->endTemplates[a], -1);
+        if (ambientRun_->startTemplates[a]) {
+            firstAmbientBlocksCache[a] =
+                CreateInstanceForCache(*ambientRun_->startTemplates[a], -1);
         }
     }
 }
@@ -135,7 +130,7 @@ engine::GameObject* EndlessTrack::ambientInstance(
     std::vector<engine::Ref<engine::GameObject>>& cache, bool start, int ambient) {
     if (ambient < 0 || ambient >= static_cast<int>(cache.size())) return nullptr;
     if (!cache[ambient]) {
-        auto& templates = start ? startTemplates_ : endTemplates_;
+        auto& templates = start ? ambientRun_->startTemplates : ambientRun_->endTemplates;
         if (ambient < static_cast<int>(templates.size()) && templates[ambient]) {
             cache[ambient] = CreateInstanceForCache(*templates[ambient], -1);
         }
@@ -206,7 +201,7 @@ void EndlessTrack::ChangeAmbient(TrackID ambient) {
     lastblock = GetAmbientLastBlock();
     ambientJustChanged = true;
     worldBlockID = static_cast<TrackID>(folded);
-    ++ambientChanges_;
+    ++ambientRun_->changes;
 }
 
 void EndlessTrack::releasePending() {

@@ -6,23 +6,22 @@
 #include <vector>
 
 #include "engine/scene/Ref.h"
+#include "engine/scene/ResetOnCopy.h"
+#include "engine/scene/ResetOnCopyBase.h"
 #include "game/base/TrackConfig.h"
 #include "game/base/links/RaceTrack.h"
 #include "game/track/EndlessTrackInternal.h"
 
 namespace game {
 
-class EndlessTrack : public EndlessTrackInternal, public RaceTrack {
-  public:
-    using TrackData = EndlessTrackData;
+// The ambient blocks a running track has made and where each ambient's types lie in the list.
+// A copy starts with none and works them out again.
+struct EndlessTrackAmbients {
     struct MinMaxIndexes {
         int minIndex = 0;
         int maxIndex = -1;
     };
 
-    std::vector<TrackData> worldBlockList;
-    TrackID worldBlockID = TrackID::WORLD_CHUNK_1;
-    std::vector<StageConfiguration> stageConfiguration;
     engine::Ref<engine::GameObject> firstblock;
     engine::Ref<engine::GameObject> lastblock;
     std::vector<engine::Ref<engine::GameObject>> firstAmbientBlocksCache;
@@ -30,9 +29,17 @@ class EndlessTrack : public EndlessTrackInternal, public RaceTrack {
     bool ambientJustChanged = false;
     bool spawnFirstAmbientBlock = false;
     std::vector<MinMaxIndexes> ambientsBlockListIndexes;
+};
 
-    EndlessTrack() = default;
-    EndlessTrack(const EndlessTrack& other);
+class EndlessTrack : public EndlessTrackInternal,
+                     public RaceTrack,
+                     public engine::ResetOnCopyBase<EndlessTrackAmbients> {
+  public:
+    using TrackData = EndlessTrackData;
+
+    std::vector<TrackData> worldBlockList;
+    TrackID worldBlockID = TrackID::WORLD_CHUNK_1;
+    std::vector<StageConfiguration> stageConfiguration;
 
     // The track of the current world (found under the world object, since worlds come and go).
     static EndlessTrack* Instance();
@@ -42,7 +49,7 @@ class EndlessTrack : public EndlessTrackInternal, public RaceTrack {
     engine::GameObject* GetAmbientLastBlock();
     void SetupAmbientIndex();
     int AmbientIndex() const { return foldAmbient(static_cast<int>(worldBlockID)); }
-    int ambientChanges() const { return ambientChanges_; }
+    int ambientChanges() const { return ambientRun_->changes; }
 
     // RaceTrack
     void DestroyAllFromScene() override;
@@ -69,9 +76,13 @@ class EndlessTrack : public EndlessTrackInternal, public RaceTrack {
     void releasePending();
     void scheduleRelax();
 
-    std::vector<engine::Ref<engine::GameObject>> startTemplates_;
-    std::vector<engine::Ref<engine::GameObject>> endTemplates_;
-    int ambientChanges_ = 0;
+    // Looked up on creation, so a copy looks them up again.
+    struct AmbientRuntime {
+        std::vector<engine::Ref<engine::GameObject>> startTemplates;
+        std::vector<engine::Ref<engine::GameObject>> endTemplates;
+        int changes = 0;
+    };
+    engine::ResetOnCopy<AmbientRuntime> ambientRun_;
 };
 
 }  // namespace game

@@ -25,18 +25,6 @@ namespace {
 constexpr size_t kReservedMarks = 16384;
 }  // namespace
 
-EndlessTrackInternal::EndlessTrackInternal(const EndlessTrackInternal& other)
-    : engine::Component(other),
-      blocks(other.blocks),
-      randomSetSize(other.randomSetSize),
-      controller(other.controller),
-      minDistance(other.minDistance),
-      distForDeletion(other.distForDeletion),
-      relaxDeltaTimeMin(other.relaxDeltaTimeMin),
-      relaxDeltaTimeMax(other.relaxDeltaTimeMax),
-      relaxLengthRatio(other.relaxLengthRatio),
-      noRelaxAfterMeters(other.noRelaxAfterMeters) {}
-
 EndlessTrackInternal::~EndlessTrackInternal() = default;
 
 void EndlessTrackInternal::registerEvents(engine::EventTable& t) {
@@ -80,7 +68,7 @@ engine::GameObject* EndlessTrackInternal::CreateInstanceForCache(engine::GameObj
         b->id = id;
     }
     copy.setActive(false);
-    ++instancesCreated_;
+    ++pool_->instancesCreated;
     return &copy;
 }
 
@@ -102,8 +90,8 @@ void EndlessTrackInternal::buildRegularPool() {
         }
     }
     blockIdsLRU = Shuffle(entries);
-    candidates_.reserve(static_cast<size_t>(std::max(1, randomSetSize)));
-    newBranches_.reserve(8);
+    run_->candidates.reserve(static_cast<size_t>(std::max(1, randomSetSize)));
+    run_->newBranches.reserve(8);
 }
 
 void EndlessTrackInternal::buildPool() {
@@ -111,9 +99,9 @@ void EndlessTrackInternal::buildPool() {
 }
 
 void EndlessTrackInternal::start() {
-    if (!poolBuilt_) {
+    if (!pool_->poolBuilt) {
         buildPool();
-        poolBuilt_ = true;
+        pool_->poolBuilt = true;
     }
 }
 
@@ -159,14 +147,15 @@ int EndlessTrackInternal::GetRandomBlockId(int openBranchIndex, int nextLinkInde
         exit = ob.lastBlock->links[nextLinkIndex + 1].get();
     }
     const int setSize = std::max(1, randomSetSize);
+    std::vector<std::list<int>::iterator>& candidates = run_->candidates;
     for (int relax = 0; relax < 4; ++relax) {
-        candidates_.clear();
+        candidates.clear();
         for (auto it = blockIdsLRU.begin(); it != blockIdsLRU.end(); ++it) {
             if (!isCandidate(*it, blockType(*it), exit, d, relax)) continue;
-            candidates_.push_back(it);
-            if (static_cast<int>(candidates_.size()) == setSize) break;
+            candidates.push_back(it);
+            if (static_cast<int>(candidates.size()) == setSize) break;
         }
-        if (candidates_.empty()) continue;
+        if (candidates.empty()) continue;
         if (relax > 0) {
             engine::Log::warning(
                 "No track block fits difficulty ", d,
@@ -174,11 +163,11 @@ int EndlessTrackInternal::GetRandomBlockId(int openBranchIndex, int nextLinkInde
                 "; a looser choice is made");
         }
         const int s = engine().random().range(0, setSize);
-        auto chosen = candidates_.front();
+        auto chosen = candidates.front();
         for (int i = 0; i < setSize; ++i) {
             const int slot = (s + i) % setSize;
-            if (slot < static_cast<int>(candidates_.size())) {
-                chosen = candidates_[slot];
+            if (slot < static_cast<int>(candidates.size())) {
+                chosen = candidates[slot];
                 break;
             }
         }
@@ -214,18 +203,18 @@ engine::GameObject* EndlessTrackInternal::GetFreeBlock(int id, bool) {
 // ---- placing and releasing ------------------------------------------------------------------
 
 BlockNode* EndlessTrackInternal::newNode() {
-    if (freeNodes_.empty()) {
-        nodeStore_.push_back(std::make_unique<BlockNode>());
-        return nodeStore_.back().get();
+    if (run_->freeNodes.empty()) {
+        run_->nodeStore.push_back(std::make_unique<BlockNode>());
+        return run_->nodeStore.back().get();
     }
-    BlockNode* n = freeNodes_.back();
-    freeNodes_.pop_back();
+    BlockNode* n = run_->freeNodes.back();
+    run_->freeNodes.pop_back();
     return n;
 }
 
 void EndlessTrackInternal::freeNode(BlockNode* node) {
     *node = BlockNode{};
-    freeNodes_.push_back(node);
+    run_->freeNodes.push_back(node);
 }
 
 int EndlessTrackInternal::FindOpenBranchIndex(const BlocksBranch* branch) const {
@@ -307,7 +296,7 @@ void EndlessTrackInternal::PushBlock(int openBranchIndex, int nextLinkIndex) {
         br->tail->next = node;
         engine::GameObject* previous = br->tail->block.get();
         br->tail = node;
-        PlaceBlock(*ob, br->trackBranch, previous, *g, 0, newBranches_);
+        PlaceBlock(*ob, br->trackBranch, previous, *g, 0, run_->newBranches);
         ob->lastBlock = node->component;
         ob->lastBlockLinkIndex = 0;
         EndlessBlock* placed = node->component;
@@ -316,8 +305,8 @@ void EndlessTrackInternal::PushBlock(int openBranchIndex, int nextLinkIndex) {
             EndlessBlock* fork = placed;
             openBranches.erase(openBranches.begin() + openBranchIndex);
             br->links.assign(static_cast<size_t>(fork->ExitCount()), nullptr);
-            for (size_t i = 0; i < newBranches_.size(); ++i) {
-                Mark* first = newBranches_[i]->Item(0);
+            for (size_t i = 0; i < run_->newBranches.size(); ++i) {
+                Mark* first = run_->newBranches[i]->Item(0);
                 int exitIndex = -1;
                 for (int j = 0; j < fork->ExitCount(); ++j) {
                     EndlessBlockLink* link = fork->links[j + 1].get();
@@ -332,7 +321,7 @@ void EndlessTrackInternal::PushBlock(int openBranchIndex, int nextLinkIndex) {
                 }
                 auto child = std::make_unique<BlocksBranch>();
                 child->prev = br;
-                child->trackBranch = newBranches_[i];
+                child->trackBranch = run_->newBranches[i];
                 child->trackBranch->branchTokens.reserve(kReservedMarks / 4);
                 br->links[exitIndex] = child.get();
                 fork->links[exitIndex + 1]->branch = child.get();
@@ -360,7 +349,7 @@ void EndlessTrackInternal::PushBlock(int openBranchIndex, int nextLinkIndex) {
             previous = br->prev->tail ? br->prev->tail->block.get() : nullptr;
         }
         // A fork block placed first in a branch acts as a single-exit block.
-        PlaceBlock(*ob, br->trackBranch, previous, *g, exitIndex, newBranches_);
+        PlaceBlock(*ob, br->trackBranch, previous, *g, exitIndex, run_->newBranches);
         ob = &openBranches[openBranchIndex];
         ob->lastBlock = node->component;
         ob->lastBlockLinkIndex = 0;

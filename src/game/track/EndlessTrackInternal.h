@@ -9,6 +9,8 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/ResetOnCopy.h"
+#include "engine/scene/ResetOnCopyBase.h"
 #include "game/track/BlocksBranch.h"
 
 namespace game {
@@ -18,17 +20,9 @@ class EndlessBlockLink;
 class EndlessPlayer;
 class TrackBranch;
 
-class EndlessTrackInternal : public engine::Component {
-  public:
-    std::vector<engine::Ref<engine::GameObject>> blocks;  // block type templates; id = index
-    int randomSetSize = 5;
-    engine::Ref<EndlessPlayer> controller;
-    float minDistance = 25;
-    float distForDeletion = 10;
-    float relaxDeltaTimeMin = 35;
-    float relaxDeltaTimeMax = 45;
-    float relaxLengthRatio = 3;
-    float noRelaxAfterMeters = 2000;
+// The pools, the road laid so far and its timing. A copy of a track starts with no pool and
+// no road.
+struct EndlessTrackRoad {
     bool gameStarted = false;
     std::vector<std::vector<engine::Ref<engine::GameObject>>> blocksCache;
     std::vector<std::unique_ptr<BlocksBranch>> branches;
@@ -39,10 +33,22 @@ class EndlessTrackInternal : public engine::Component {
     float relaxRailsLength = -1;
     float startRunningTime = -1;
     float voidRailsLength = -1;
+};
+
+class EndlessTrackInternal : public engine::Component,
+                             public engine::ResetOnCopyBase<EndlessTrackRoad> {
+  public:
+    std::vector<engine::Ref<engine::GameObject>> blocks;  // block type templates; id = index
+    int randomSetSize = 5;
+    engine::Ref<EndlessPlayer> controller;
+    float minDistance = 25;
+    float distForDeletion = 10;
+    float relaxDeltaTimeMin = 35;
+    float relaxDeltaTimeMax = 45;
+    float relaxLengthRatio = 3;
+    float noRelaxAfterMeters = 2000;
 
     EndlessTrackInternal() = default;
-    // A copy of a track starts with no pool and no road.
-    EndlessTrackInternal(const EndlessTrackInternal& other);
     ~EndlessTrackInternal() override;
 
     BlocksBranch* FirstBranch() const { return branches.empty() ? nullptr : branches[0].get(); }
@@ -64,7 +70,7 @@ class EndlessTrackInternal : public engine::Component {
     std::list<int> Shuffle(const std::list<int>& list);
 
     // Counters for reports and tests.
-    size_t instancesCreated() const { return instancesCreated_; }
+    size_t instancesCreated() const { return pool_->instancesCreated; }
     size_t instancesOnRoad() const;
 
     static void registerEvents(engine::EventTable& t);
@@ -95,17 +101,24 @@ class EndlessTrackInternal : public engine::Component {
     BlockNode* newNode();
     void freeNode(BlockNode* node);
 
-    size_t instancesCreated_ = 0;
-    bool poolBuilt_ = false;
+    struct PoolState {
+        size_t instancesCreated = 0;
+        bool poolBuilt = false;
+    };
+    engine::ResetOnCopy<PoolState> pool_;
 
   private:
     bool isCandidate(int id, const EndlessBlock* type, const EndlessBlockLink* exit, int difficulty,
                      int relaxLevel) const;
 
-    std::vector<std::shared_ptr<TrackBranch>> newBranches_;
-    std::vector<std::list<int>::iterator> candidates_;
-    std::vector<std::unique_ptr<BlockNode>> nodeStore_;
-    std::vector<BlockNode*> freeNodes_;
+    // The block nodes of this track's road, and what each step reuses.
+    struct Runtime {
+        std::vector<std::shared_ptr<TrackBranch>> newBranches;
+        std::vector<std::list<int>::iterator> candidates;
+        std::vector<std::unique_ptr<BlockNode>> nodeStore;
+        std::vector<BlockNode*> freeNodes;
+    };
+    engine::ResetOnCopy<Runtime> run_;
 };
 
 }  // namespace game

@@ -14,14 +14,6 @@ namespace game {
 using Tessel::BoundsG;
 using Tessel::Vector3G;
 
-LevelObject::LevelObject(const LevelObject& other)
-    : engine::Component(other),
-      category(other.category),
-      layersMask(other.layersMask),
-      _localToWorld(other._localToWorld),
-      _worldToLocal(other._worldToLocal),
-      _bounds(other._bounds) {}
-
 LevelObject::~LevelObject() {
     if (cell) cell->DetachObject(this);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ResetOnCopyBase.h"
 #include "math/BoundsG.h"
 #include "math/Matrix4x4G.h"
 
@@ -13,13 +14,17 @@ namespace game {
 class LevelCell;
 class LevelRoot;
 
-class LevelObject : public engine::Component {
+// The cell a filed object sits in. A copy is filed nowhere until it is initialized.
+struct LevelObjectFiling {
+    LevelCell* cell = nullptr;
+};
+
+class LevelObject : public engine::Component, private engine::ResetOnCopyBase<LevelObjectFiling> {
   public:
     std::string category;  // empty: none
     int layersMask = 0;
 
     LevelObject() = default;
-    LevelObject(const LevelObject& other);
     // Objects that were never created get no onDestroy; they leave their cell here.
     ~LevelObject() override;
 
@@ -55,7 +60,6 @@ class LevelObject : public engine::Component {
   private:
     friend class LevelCell;
     friend class LevelRoot;
-    LevelCell* cell = nullptr;
 };
 
 }  // namespace game

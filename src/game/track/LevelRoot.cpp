@@ -23,19 +23,9 @@ constexpr int kTreeDepth = 5;
 
 }  // namespace
 
-// The tree is not copied: a copy builds its own when initialised.
-LevelRoot::LevelRoot(const LevelRoot& other)
-    : Singleton<LevelRoot>(other),
-      worldBoundsMin(other.worldBoundsMin),
-      worldBoundsMax(other.worldBoundsMax),
-      worldBounds(other.worldBounds),
-      playerSpeed(other.playerSpeed),
-      playerMaxEnergy(other.playerMaxEnergy),
-      maxPlayerSpeed(other.maxPlayerSpeed) {}
-
 LevelRoot::~LevelRoot() {
     // A root that was never created gets no onDestroy.
-    if (rootCell_) rootCell_->ForgetObjects();
+    if (run_->rootCell) run_->rootCell->ForgetObjects();
 }
 
 void LevelRoot::awake() {
@@ -43,9 +33,9 @@ void LevelRoot::awake() {
 }
 
 void LevelRoot::onDestroy() {
-    if (rootCell_) {
-        rootCell_->ForgetObjects();
-        rootCell_.reset();
+    if (run_->rootCell) {
+        run_->rootCell->ForgetObjects();
+        run_->rootCell.reset();
     }
     Singleton<LevelRoot>::onDestroy();
 }
@@ -53,8 +43,8 @@ void LevelRoot::onDestroy() {
 void LevelRoot::Initialize() {
     worldBounds = BoundsG::fromMinMax(worldBoundsMin, worldBoundsMax);
     // Built again: nothing may keep pointing into the old tree.
-    if (rootCell_) rootCell_->ForgetObjects();
-    rootCell_ = BuildQuadTree(worldBounds, kTreeDepth, true);
+    if (run_->rootCell) run_->rootCell->ForgetObjects();
+    run_->rootCell = BuildQuadTree(worldBounds, kTreeDepth, true);
 
     std::vector<LevelObject*> objects;
     gameObject().getComponentsInChildren(objects, true);
@@ -69,7 +59,8 @@ void LevelRoot::Initialize() {
 void LevelRoot::Query(const BoundsG& bbox, std::string_view category, int mask,
                       std::vector<LevelObject*>& results) const {
     results.clear();
-    if (rootCell_) rootCell_->RecurseQuery(bbox, ClipStatus::Overlapping, category, mask, results);
+    if (run_->rootCell)
+        run_->rootCell->RecurseQuery(bbox, ClipStatus::Overlapping, category, mask, results);
 }
 
 std::vector<LevelObject*> LevelRoot::Query(const BoundsG& bbox, std::string_view category,
@@ -92,13 +83,13 @@ std::vector<LevelObject*> LevelRoot::Query(const BoundsG& bbox) const {
 }
 
 std::vector<LevelObject*> LevelRoot::QueryCategory(std::string_view category) const {
-    if (!rootCell_) return {};
-    return Query(rootCell_->Bounds(), category, -1);
+    if (!run_->rootCell) return {};
+    return Query(run_->rootCell->Bounds(), category, -1);
 }
 
 std::vector<LevelObject*> LevelRoot::QueryMask(int mask) const {
-    if (!rootCell_) return {};
-    return Query(rootCell_->Bounds(), std::string_view{}, mask);
+    if (!run_->rootCell) return {};
+    return Query(run_->rootCell->Bounds(), std::string_view{}, mask);
 }
 
 std::unique_ptr<LevelCell> LevelRoot::BuildQuadTree(const BoundsG& bounds, int depth, bool yUp) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/ResetOnCopy.h"
 #include "game/base/Singleton.h"
 #include "game/base/links/RaceLevel.h"
 #include "game/track/LevelCell.h"
@@ -34,12 +35,11 @@ class LevelRoot : public Singleton<LevelRoot>, public RaceLevel {
     float maxPlayerSpeed = 50;
 
     LevelRoot() = default;
-    LevelRoot(const LevelRoot& other);
     ~LevelRoot() override;
 
     // Builds the tree and files every level object under the root (inactive ones included).
     void Initialize();
-    bool IsInitialized() const { return rootCell_ != nullptr; }
+    bool IsInitialized() const { return run_->rootCell != nullptr; }
 
     // An empty category means none (no category filter); mask -1 means no layer filter.
     // Queries return nothing before Initialize.
@@ -60,7 +60,7 @@ class LevelRoot : public Singleton<LevelRoot>, public RaceLevel {
                                        bool yUp);
 
     engine::Transform& Root() { return transform(); }
-    LevelCell* RootCell() const { return rootCell_.get(); }
+    LevelCell* RootCell() const { return run_->rootCell.get(); }
     float MaxPlayerSpeed() const { return maxPlayerSpeed; }
 
     // Dates in the preference store as tick counts (100 ns since 0001-01-01), decimal strings.
@@ -72,7 +72,11 @@ class LevelRoot : public Singleton<LevelRoot>, public RaceLevel {
     void onDestroy() override;
 
   private:
-    std::unique_ptr<LevelCell> rootCell_;
+    // A copy of a root files nothing until it is initialized.
+    struct Runtime {
+        std::unique_ptr<LevelCell> rootCell;
+    };
+    engine::ResetOnCopy<Runtime> run_;
 };
 
 }  // namespace game

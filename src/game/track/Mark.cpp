@@ -51,21 +51,6 @@ void appendStrip(const Mark& m, int numSegments, float trasversalFrom, float tra
 
 }  // namespace
 
-Mark::Mark() : uniqueId(uniqueIdCounter++) {}
-
-Mark::Mark(const Mark& other)
-    : engine::Component(other),
-      uniqueId(uniqueIdCounter++),
-      matWorld(other.matWorld),
-      matInvWorld(other.matInvWorld),
-      type(other.type),
-      lengthOrRadius(other.lengthOrRadius),
-      width(other.width),
-      arcAngle(other.arcAngle),
-      curveDir(other.curveDir),
-      prevLinks(other.prevLinks),
-      nextLinks(other.nextLinks) {}
-
 void Mark::registerEvents(engine::EventTable& t) {
     t.on(GameEvents::OnInit, &Mark::OnInit);
     t.on(GameEvents::OnMove, &Mark::OnMove);

@@ -9,6 +9,7 @@
 #include "engine/events/EventTable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/ResetOnCopyBase.h"
 #include "math/BoundsG.h"
 #include "math/Matrix4x4G.h"
 #include "math/Vector3G.h"
@@ -34,16 +35,21 @@ struct TokenCoords {
     float trasversal = 0;
 };
 
-class Mark : public engine::Component {
-  public:
+// Who a mark is and where it sits on a branch. A copy is a new mark: new id, and on no branch
+// until it is added to one.
+struct MarkIdentity {
     // Every mark made in the process, copies included, draws its id from here.
     static inline int uniqueIdCounter = 0;
 
-    int uniqueId;
-    Tessel::Matrix4x4G matWorld;
-    Tessel::Matrix4x4G matInvWorld;
+    int uniqueId = uniqueIdCounter++;
     std::weak_ptr<game::TrackBranch> trackBranch;
     int trackBranchIndex = -1;
+};
+
+class Mark : public engine::Component, public engine::ResetOnCopyBase<MarkIdentity> {
+  public:
+    Tessel::Matrix4x4G matWorld;
+    Tessel::Matrix4x4G matInvWorld;
     MarkType type = MarkType::Rect;
     float lengthOrRadius = 10;  // Rect: length along z; Curve: radius of the centre line
     float width = 10;           // full road width
@@ -51,10 +57,6 @@ class Mark : public engine::Component {
     float curveDir = 1;         // +1 turns towards -x, -1 towards +x
     std::vector<engine::Ref<Mark>> prevLinks;
     std::vector<engine::Ref<Mark>> nextLinks;  // more than one: a fork
-
-    Mark();
-    // A copy is a new mark: new id, and on no branch until it is added to one.
-    Mark(const Mark& other);
 
     static void registerEvents(engine::EventTable& t);
 

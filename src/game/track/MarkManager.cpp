@@ -13,15 +13,10 @@ namespace game {
 using Tessel::BoundsG;
 using Tessel::Vector3G;
 
-MarkManager::MarkManager(const MarkManager& other)
-    : Singleton<MarkManager>(other),
-      longitudinalExt(other.longitudinalExt),
-      trasversalExt(other.trasversalExt) {}
-
 void MarkManager::awake() {
     std::vector<Mark*> all;
     engine().findObjectsOfType(all, true);
-    tokens.assign(all.begin(), all.end());
+    run_->tokens.assign(all.begin(), all.end());
 }
 
 Mark* MarkManager::FindStartMark(const Vector3G& worldPos, Mark* startToken,
@@ -30,22 +25,22 @@ Mark* MarkManager::FindStartMark(const Vector3G& worldPos, Mark* startToken,
     if (trackBranch) return trackBranch->Item(0);
     LevelRoot* root = LevelRoot::Existing();
     if (!root) return nullptr;
-    found_.clear();
-    root->Query(BoundsG(worldPos, Vector3G::zero), kTokensCategory, -1, found_);
+    run_->found.clear();
+    root->Query(BoundsG(worldPos, Vector3G::zero), kTokensCategory, -1, run_->found);
     // Off every mark's box: any mark will do, the walk reaches the rest.
-    if (found_.empty() && root->RootCell()) {
-        root->Query(root->RootCell()->Bounds(), kTokensCategory, -1, found_);
+    if (run_->found.empty() && root->RootCell()) {
+        root->Query(root->RootCell()->Bounds(), kTokensCategory, -1, run_->found);
     }
-    for (LevelObject* o : found_) {
+    for (LevelObject* o : run_->found) {
         if (Mark* m = o->gameObject().getComponent<Mark>()) return m;
     }
     return nullptr;
 }
 
 bool MarkManager::Visit(int uniqueId) {
-    auto it = std::lower_bound(visited_.begin(), visited_.end(), uniqueId);
-    if (it != visited_.end() && *it == uniqueId) return false;
-    visited_.insert(it, uniqueId);
+    auto it = std::lower_bound(run_->visited.begin(), run_->visited.end(), uniqueId);
+    if (it != run_->visited.end() && *it == uniqueId) return false;
+    run_->visited.insert(it, uniqueId);
     return true;
 }
 
@@ -55,12 +50,12 @@ void MarkManager::GetTokens(const Vector3G& worldPos, Mark* startToken,
     hits.clear();
     Mark* start = FindStartMark(worldPos, startToken, trackBranch);
     if (!start) return;
-    queue_.clear();
-    visited_.clear();
-    queue_.push_back(start);
-    visited_.push_back(start->UniqueId());
-    for (size_t head = 0; head < queue_.size(); ++head) {
-        Mark* m = queue_[head];
+    run_->queue.clear();
+    run_->visited.clear();
+    run_->queue.push_back(start);
+    run_->visited.push_back(start->UniqueId());
+    for (size_t head = 0; head < run_->queue.size(); ++head) {
+        Mark* m = run_->queue[head];
         const TokenCoords c = m->WorldToToken(worldPos);
         const bool inside = c.longitudinal >= -longitudinalExt &&
                             c.longitudinal <= 1 + longitudinalExt &&
@@ -78,7 +73,7 @@ void MarkManager::GetTokens(const Vector3G& worldPos, Mark* startToken,
         for (const auto* links : {&m->nextLinks, &m->prevLinks}) {
             for (const engine::Ref<Mark>& ref : *links) {
                 Mark* n = ref.get();
-                if (n && Visit(n->UniqueId())) queue_.push_back(n);
+                if (n && Visit(n->UniqueId())) run_->queue.push_back(n);
             }
         }
     }
@@ -94,9 +89,9 @@ std::vector<TokenHit> MarkManager::GetTokens(const Vector3G& worldPos, Mark* sta
 
 std::optional<TokenHit> MarkManager::GetToken(const Vector3G& worldPos, Mark* startToken,
                                               const TrackBranch* trackBranch) {
-    GetTokens(worldPos, startToken, trackBranch, true, -1, hitScratch_);
-    if (hitScratch_.empty()) return std::nullopt;
-    return hitScratch_.front();
+    GetTokens(worldPos, startToken, trackBranch, true, -1, run_->hitScratch);
+    if (run_->hitScratch.empty()) return std::nullopt;
+    return run_->hitScratch.front();
 }
 
 }  // namespace game

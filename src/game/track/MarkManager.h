@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/Ref.h"
+#include "engine/scene/ResetOnCopy.h"
 #include "game/base/Singleton.h"
 #include "game/track/Mark.h"
 #include "game/track/TrackBranch.h"
@@ -24,13 +25,10 @@ class MarkManager : public Singleton<MarkManager> {
     float longitudinalExt = Tessel::MathG::Epsilon;
     float trasversalExt = Tessel::MathG::Epsilon;
 
-    MarkManager() = default;
-    MarkManager(const MarkManager& other);
-
     void awake() override;
 
     // Every mark in the scene when the manager was made, inactive ones included.
-    const std::vector<engine::Ref<Mark>>& Tokens() const { return tokens; }
+    const std::vector<engine::Ref<Mark>>& Tokens() const { return run_->tokens; }
 
     // Fills hits (cleared first). A branch given keeps only its own marks; branchMask hides the
     // marks of branches sharing no bit with it (marks on no branch are never hidden).
@@ -62,12 +60,16 @@ class MarkManager : public Singleton<MarkManager> {
                         const TrackBranch* trackBranch);
     bool Visit(int uniqueId);
 
-    std::vector<engine::Ref<Mark>> tokens;
-    // Reused between queries so that looking a car up every frame does not allocate.
-    std::vector<Mark*> queue_;
-    std::vector<int> visited_;  // sorted
-    std::vector<LevelObject*> found_;
-    std::vector<TokenHit> hitScratch_;
+    // A copy lists the marks of its own scene when it is created.
+    struct Runtime {
+        std::vector<engine::Ref<Mark>> tokens;
+        // Reused between queries so that looking a car up every frame does not allocate.
+        std::vector<Mark*> queue;
+        std::vector<int> visited;  // sorted
+        std::vector<LevelObject*> found;
+        std::vector<TokenHit> hitScratch;
+    };
+    engine::ResetOnCopy<Runtime> run_;
 };
 
 }  // namespace game

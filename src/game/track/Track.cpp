@@ -15,9 +15,6 @@ bool contains(const std::vector<T>& list, const T& value) {
 }
 }  // namespace
 
-Track::Track(const Track& other)
-    : engine::Component(other), startTransforms(other.startTransforms) {}
-
 void Track::awake() {
     // The nodes' branches exist from their construction, so the map can be made before the
     // nodes below have filled them.
@@ -134,13 +131,15 @@ TrackSample Track::EvaluateAt(const TrackBranch* firstBranch, float trackPos, fl
     } else if (t > maxLength) {
         t -= maxLength;
     }
-    stack_.clear();
-    visited_.clear();
-    stack_.push_back(firstBranch);
-    while (!stack_.empty()) {
-        const TrackBranch* b = stack_.back();
-        stack_.pop_back();
-        visited_.push_back(b);
+    std::vector<const TrackBranch*>& stack = scratch_->stack;
+    std::vector<const TrackBranch*>& visited = scratch_->visited;
+    stack.clear();
+    visited.clear();
+    stack.push_back(firstBranch);
+    while (!stack.empty()) {
+        const TrackBranch* b = stack.back();
+        stack.pop_back();
+        visited.push_back(b);
         if (t >= b->startLength && t <= b->startLength + b->length * b->lenScale) {
             return b->EvaluateAt(t, trasversal);
         }
@@ -149,10 +148,10 @@ TrackSample Track::EvaluateAt(const TrackBranch* firstBranch, float trackPos, fl
         for (const auto* links : {&node->prevLinks, &node->nextLinks}) {
             for (const BranchNode* n : *links) {
                 const TrackBranch* c = n->branch.get();
-                if ((c->mask & mask) == 0 || contains(stack_, c) || contains(visited_, c)) {
+                if ((c->mask & mask) == 0 || contains(stack, c) || contains(visited, c)) {
                     continue;
                 }
-                stack_.push_back(c);
+                stack.push_back(c);
             }
         }
     }

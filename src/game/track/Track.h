@@ -9,6 +9,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/ResetOnCopy.h"
+#include "engine/scene/ResetOnCopyBase.h"
 #include "game/track/Mark.h"
 #include "game/track/TrackBranch.h"
 
@@ -16,20 +18,18 @@ namespace game {
 
 class BranchNode;
 
-class Track : public engine::Component {
-  public:
-    std::vector<engine::Ref<engine::GameObject>> startTransforms;
-
-    // Built.
+// What a track builds from its nodes; a copy keeps its start points only and builds this again.
+struct TrackLayout {
     std::vector<engine::Ref<Mark>> startTokens;
     std::vector<float> startOffsets;
     std::vector<std::shared_ptr<TrackBranch>> rootBranches;
     float maxLength = 0;
     std::map<const TrackBranch*, BranchNode*> branchNodes;
+};
 
-    Track() = default;
-    // A copy keeps its start points only; everything else is built again for it.
-    Track(const Track& other);
+class Track : public engine::Component, public engine::ResetOnCopyBase<TrackLayout> {
+  public:
+    std::vector<engine::Ref<engine::GameObject>> startTransforms;
 
     void awake() override;
     // Finds the start marks, links the nodes and lays the branches out along the track.
@@ -51,8 +51,11 @@ class Track : public engine::Component {
     void PlaceBranches(TrackBranch& root);
 
     // Reused by EvaluateAt.
-    std::vector<const TrackBranch*> stack_;
-    std::vector<const TrackBranch*> visited_;
+    struct Scratch {
+        std::vector<const TrackBranch*> stack;
+        std::vector<const TrackBranch*> visited;
+    };
+    engine::ResetOnCopy<Scratch> scratch_;
 };
 
 }  // namespace game

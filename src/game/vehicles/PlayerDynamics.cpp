@@ -50,39 +50,6 @@ engine::GameObject* levelRoot() {
 }
 }  // namespace
 
-PlayerDynamics::PlayerDynamics(const PlayerDynamics& other)
-    : engine::Component(other),
-      anim(other.anim),
-      playerGData(other.playerGData),
-      carId(other.carId),
-      forceOnLane(other.forceOnLane),
-      minSideAccRatio(other.minSideAccRatio),
-      maxSideAccRatio(other.maxSideAccRatio),
-      laneDelta(other.laneDelta),
-      laneDelta2(other.laneDelta2),
-      startSideAccLane(other.startSideAccLane),
-      endSideAccLane(other.endSideAccLane),
-      sideAcc(other.sideAcc),
-      sideAcc2(other.sideAcc2),
-      forwardAcc(other.forwardAcc),
-      forwardAccNitro(other.forwardAccNitro),
-      nitroSpeedMin(other.nitroSpeedMin),
-      nitroSpeedMax(other.nitroSpeedMax),
-      forwardAccMin(other.forwardAccMin),
-      forwardAccMax(other.forwardAccMax),
-      maxSpeedMin(other.maxSpeedMin),
-      maxSpeedMax(other.maxSpeedMax),
-      resistanceMin(other.resistanceMin),
-      resistanceMax(other.resistanceMax),
-      grip(other.grip),
-      rotCoeff(other.rotCoeff),
-      maxSpeedInc(other.maxSpeedInc),
-      limitMaxSpeed(other.limitMaxSpeed),
-      initialMaxSpeed(other.initialMaxSpeed),
-      backwardAcc(other.backwardAcc),
-      speedReductionHit(other.speedReductionHit),
-      currentLane(other.currentLane) {}
-
 void PlayerDynamics::registerEvents(engine::EventTable& t) {
     t.on(GameEvents::OnLeftInputDown, &PlayerDynamics::OnLeftInputDown);
     t.on(GameEvents::OnLeftInputUp, &PlayerDynamics::OnLeftInputUp);
@@ -288,16 +255,41 @@ void PlayerDynamics::playAnimation(float vz) {
     if (auto* clip = a->clip("run")) clip->speed = speed;
 }
 
+// The physics step, in the order the car applies it: input, lane, lateral pull, target speed,
+// throttle, the velocity change, heading, then the checks that follow the move.
 void PlayerDynamics::fixedUpdate() {
     engine::Rigidbody* body = PlayerRigidbody();
     if (!body) return;
     const float dt = engine().time().fixedDeltaTime();
-    Vector3G v = body->velocity();
+    const Vector3G v = body->velocity();
     playAnimation(v.z);
     if (isDead) return;
+    const int step = readLaneStep(v.z);
+    EndlessPlayer* runner = playerData.get();
+    const Mark* token = runner ? runner->lastToken.get() : nullptr;
+    if (!token) return;
+
+    const Vector3G p = body->position();
+    const float offset = steerToLane(step, token->width, p.x);
+    const float dvx = lateralPull(offset, p.z, v.x, dt);
+    RaceSlipstream* draft = draftOn ? slipstream() : nullptr;
+    if (!justStarted && draftOn) pullCameraIntoDraft(dt);
+    const float target = targetSpeed(draft);
+    const float dvz = holdOrLoseSpeed(throttle(v.z, target, draft, dt), v.z, dt);
+    body->addForce({dvx, 0, dvz}, engine::ForceMode::VelocityChange);
+    maxSpeed = std::min(maxSpeed + dt * maxSpeedInc, limitMaxSpeed);
+
+    const float movedZ = faceVelocity(*body);
+    if (PlayerIsStopping() && movedZ < kTimeOverSpeed && !isDead) OnTimeEndedForReal();
+    brakeWhileKnockedBack(*body);
+    keepOnRoad(*body);
+    prevVel = body->velocity();
+}
+
+int PlayerDynamics::readLaneStep(float vz) {
     ControlThisCar();
     RaceRules* gp = engine::findRole<RaceRules>();
-    if ((PlayerIsStopping() && v.z <= 20 * kMs) || !gp ||
+    if ((PlayerIsStopping() && vz <= 20 * kMs) || !gp ||
         gp->GameState() != GameplayStates::Racing) {
         clearInputs();
     }
@@ -305,27 +297,27 @@ void PlayerDynamics::fixedUpdate() {
         clearInputs();
         currentLane = std::min(forceOnLane, kLastLane);
     }
-    int a;
+    // A knock from a hit moves the car one lane, whatever the keys say.
+    int step;
     if (goOneLaneDx) {
-        a = 1 - (goOneLaneSx ? 1 : 0);
+        step = 1 - (goOneLaneSx ? 1 : 0);
         goOneLaneDx = goOneLaneSx = false;
     } else if (goOneLaneSx) {
-        a = -1;
+        step = -1;
         goOneLaneDx = goOneLaneSx = false;
     } else {
-        a = (inputRight ? 1 : 0) - (inputLeft ? 1 : 0);
+        step = (inputRight ? 1 : 0) - (inputLeft ? 1 : 0);
     }
-    EndlessPlayer* runner = playerData.get();
-    const Mark* token = runner ? runner->lastToken.get() : nullptr;
-    if (!token) return;
+    return step;
+}
 
-    const Vector3G p = body->position();
-    const float w = token->width;
-    const float d = 0.5f * w * kPlayerLanes[currentLane] - p.x;
-    isOnLane = std::fabs(d) < 0.5f;
+float PlayerDynamics::steerToLane(int step, float roadWidth, float x) {
+    // Measured from the lane the car was in before this step's change.
+    const float offset = 0.5f * roadWidth * kPlayerLanes[currentLane] - x;
+    isOnLane = std::fabs(offset) < 0.5f;
     int c = currentLane;
-    if (a > 0 && currentLane < kLastLane) c = currentLane + 1;
-    if (a < 0 && currentLane > 0) c = currentLane - 1;
+    if (step > 0 && currentLane < kLastLane) c = currentLane + 1;
+    if (step < 0 && currentLane > 0) c = currentLane - 1;
     if (isChangingLane < 0 && c != currentLane) isChangingLane = currentLane;
     if (isChangingLane >= 0 && c == currentLane) {
         if (RaceMissions* m = missions.get())
@@ -338,37 +330,43 @@ void PlayerDynamics::fixedUpdate() {
     } else if (c == prevLane) {
         currentLane = c;
     }
+    return offset;
+}
 
+float PlayerDynamics::lateralPull(float offset, float z, float vx, float dt) const {
     const float ramp =
-        Tessel::MathG::clamp01((p.z - startSideAccLane) / (endSideAccLane - startSideAccLane));
+        Tessel::MathG::clamp01((z - startSideAccLane) / (endSideAccLane - startSideAccLane));
     const float r = minSideAccRatio + ramp * (maxSideAccRatio - minSideAccRatio);
     float dvx = 0;
-    if (d > laneDelta) {
+    if (offset > laneDelta) {
         dvx = dt * r * sideAcc;
-    } else if (d < -laneDelta) {
+    } else if (offset < -laneDelta) {
         dvx = -dt * r * sideAcc;
-    } else if (d > laneDelta2) {
+    } else if (offset > laneDelta2) {
         dvx = dt * r * sideAcc2;
-    } else if (d < -laneDelta2) {
+    } else if (offset < -laneDelta2) {
         dvx = -dt * r * sideAcc2;
     }
-    dvx -= dt * v.x * grip;
+    return dvx - dt * vx * grip;
+}
 
-    float target =
-        ((nitroActive || backwashOn) && nitroRatio >= 0.25f) ? nitroSpeed * kMs : maxSpeed * kMs;
-    RaceSlipstream* draft = draftOn ? slipstream() : nullptr;
-    if (justStarted) {
-        target = 20 * kMs;
-    } else if (draftOn) {
-        if (engine::GameObject* cam = cameraRef.get()) {
-            cam->transform().translate(Vector3G::forward * (400 * dt), engine::Space::Self);
-        }
-        target = (maxSpeed + (draft ? draft->DraftDeltaSpeed() : 0.0f)) * kMs;
+void PlayerDynamics::pullCameraIntoDraft(float dt) {
+    if (engine::GameObject* cam = cameraRef.get()) {
+        cam->transform().translate(Vector3G::forward * (400 * dt), engine::Space::Self);
     }
+}
 
+float PlayerDynamics::targetSpeed(const RaceSlipstream* draft) const {
+    if (justStarted) return 20 * kMs;
+    if (draftOn) return (maxSpeed + (draft ? draft->DraftDeltaSpeed() : 0.0f)) * kMs;
+    return ((nitroActive || backwashOn) && nitroRatio >= 0.25f) ? nitroSpeed * kMs : maxSpeed * kMs;
+}
+
+float PlayerDynamics::throttle(float vz, float target, const RaceSlipstream* draft,
+                               float dt) const {
     float dvz = 0;
     if (autoAcc) {
-        if (v.z <= target) {
+        if (vz <= target) {
             float acc;
             if (RaceProfile* profile = RaceProfile::Current();
                 !profile || profile->AltBackwashActive()) {
@@ -383,45 +381,52 @@ void PlayerDynamics::fixedUpdate() {
                 acc = (nitroActive || backwashOn) ? forwardAccNitro : forwardAcc;
             }
             dvz = dt * acc;
-        } else if (v.z >= target + 10) {
+        } else if (vz >= target + 10) {
             dvz = dt * backwardAcc;
         }
-    } else if (inputUp && v.z <= target) {
+    } else if (inputUp && vz <= target) {
         dvz = dt * forwardAcc;
     }
     if (inputDown) dvz = 0;
+    return dvz;
+}
+
+float PlayerDynamics::holdOrLoseSpeed(float dvz, float vz, float dt) {
     if (keepSpeedTimer >= 0) {
         keepSpeedTimer -= dt;
-        if (v.z <= maxSpeed * kMs) dvz = dt * forwardAccNitro;
+        if (vz <= maxSpeed * kMs) dvz = dt * forwardAccNitro;
         if (keepSpeedTimer < 0) keepSpeedTimer = -1;
     }
     if (timeLostForHit >= 0) {
         timeLostForHit -= dt;
         dvz *= 0.1f;
     }
-    body->addForce({dvx, 0, dvz}, engine::ForceMode::VelocityChange);
-    maxSpeed = std::min(maxSpeed + dt * maxSpeedInc, limitMaxSpeed);
+    return dvz;
+}
 
-    v = body->velocity();
+float PlayerDynamics::faceVelocity(engine::Rigidbody& body) {
+    const Vector3G v = body.velocity();
     const Vector3G heading{v.x * rotCoeff, 0, 1};
-    body->MoveRotation(Tessel::QuaternionG::lookRotation(heading, Vector3G::up));
+    body.MoveRotation(Tessel::QuaternionG::lookRotation(heading, Vector3G::up));
+    return v.z;
+}
 
-    if (PlayerIsStopping() && v.z < kTimeOverSpeed && !isDead) OnTimeEndedForReal();
-
+void PlayerDynamics::brakeWhileKnockedBack(engine::Rigidbody& body) {
     const float b = distance - collisionPosition;
     if (b < -2 && backwardDistance > b) {
-        Vector3G slowed = body->velocity();
+        Vector3G slowed = body.velocity();
         slowed.z *= 0.8f;
-        body->setVelocity(slowed);
+        body.setVelocity(slowed);
     }
     backwardDistance = b;
+}
 
-    Vector3G pos = body->position();
+void PlayerDynamics::keepOnRoad(engine::Rigidbody& body) {
+    Vector3G pos = body.position();
     if (std::fabs(pos.x) > kRoadEdge) {
         pos.x = std::clamp(pos.x, -kRoadEdge, kRoadEdge);
-        body->setPosition(pos);
+        body.setPosition(pos);
     }
-    prevVel = body->velocity();
 }
 
 // ---- every frame ----------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "engine/app/RoleRef.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/ResetOnCopyBase.h"
 #include "game/base/BoosterType.h"
 #include "game/base/CarId.h"
 #include "game/base/GameSetup.h"
@@ -29,7 +30,51 @@ namespace game {
 class EndlessPlayer;
 class RaceSlipstream;
 
-class PlayerDynamics : public engine::Component, public RaceCar {
+// What a car in a run knows: inputs, lane changes, speeds, timers, power-ups and what it has
+// looked up. A copy of a car starts afresh (the lane it is in is tuning: a copy keeps it).
+struct PlayerDynamicsState {
+    bool firstFrame = true;
+    engine::Ref<EndlessPlayer> playerData;
+    engine::Ref<engine::GameObject> cameraRef;
+    bool inputLeft = false, inputRight = false, inputUp = false, inputDown = false;
+    bool isStopping = false;
+    bool isDead = false;
+    bool autoAcc = false;
+    float avoidFrequentCollisionTime = -1;
+    int prevLane = 0;
+    float distance = 0;
+    bool gameplayStarted = false;
+    Tessel::Vector3G startDistance = Tessel::Vector3G::zero;
+    float maxSpeed = 0;
+    bool backupShieldOn = false;
+    float backupPlayerMass = 100;
+    bool shieldOn = false, nitroActive = false, backwashOn = false;
+    bool draftOn = false;
+    float nitroRatio = 0;
+    bool goOneLaneDx = false, goOneLaneSx = false;
+    bool isOnLane = true;
+    int isChangingLane = -1;
+    bool wrongDirection = false;
+    float nitroSpeed = 0.5f;
+    float playerOldSpeed = 0;
+    Tessel::Vector3G prevVel = Tessel::Vector3G::zero;
+    float timeLostForHit = -1;
+    bool _stateInNitro = false;
+    float collisionPosition = 0;
+    float backwardDistance = 0;
+    float keepSpeedTimer = -1;
+    float collisionProtectionTimer = -1;
+    engine::Ref<engine::Rigidbody> rb;
+    bool justStarted = false;
+
+    engine::RoleRef<RaceMissions> missions;
+    engine::RoleRef<RaceStats> stats;
+    engine::RoleRef<RaceEffects> effects;
+};
+
+class PlayerDynamics : public engine::Component,
+                       public RaceCar,
+                       public engine::ResetOnCopyBase<PlayerDynamicsState> {
   public:
     using PlayerGameData = PlayerGData;
     enum class PlayerDataType { Acceleration = 0, MaxSpeed = 1, Resistance = 2, nitroSpeed = 3 };
@@ -65,44 +110,8 @@ class PlayerDynamics : public engine::Component, public RaceCar {
     float backwardAcc = -75;
     float speedReductionHit = 0.5f;
 
-    // ---- state ----
-    bool firstFrame = true;
-    engine::Ref<EndlessPlayer> playerData;
-    engine::Ref<engine::GameObject> cameraRef;
-    bool inputLeft = false, inputRight = false, inputUp = false, inputDown = false;
-    bool isStopping = false;
-    bool isDead = false;
-    bool autoAcc = false;
-    float avoidFrequentCollisionTime = -1;
-    int prevLane = 0;
-    float distance = 0;
-    bool gameplayStarted = false;
-    Tessel::Vector3G startDistance = Tessel::Vector3G::zero;
-    float maxSpeed = 0;
-    bool backupShieldOn = false;
-    float backupPlayerMass = 100;
-    bool shieldOn = false, nitroActive = false, backwashOn = false;
-    bool draftOn = false;
-    float nitroRatio = 0;
-    bool goOneLaneDx = false, goOneLaneSx = false;
-    bool isOnLane = true;
-    int isChangingLane = -1;
-    bool wrongDirection = false;
-    float nitroSpeed = 0.5f;
-    float playerOldSpeed = 0;
-    Tessel::Vector3G prevVel = Tessel::Vector3G::zero;
+    // The lane the car is in; a copy of a car starts in the same one.
     int currentLane = 0;
-    float timeLostForHit = -1;
-    bool _stateInNitro = false;
-    float collisionPosition = 0;
-    float backwardDistance = 0;
-    float keepSpeedTimer = -1;
-    float collisionProtectionTimer = -1;
-    engine::Ref<engine::Rigidbody> rb;
-    bool justStarted = false;
-
-    PlayerDynamics() = default;
-    PlayerDynamics(const PlayerDynamics& other);
 
     // ---- properties ----
     float Speed() const;
@@ -188,15 +197,22 @@ class PlayerDynamics : public engine::Component, public RaceCar {
     void fixedUpdate() override;
     void onCollisionEnter(const engine::Collision& collision) override;
 
-    engine::RoleRef<RaceMissions> missions;
-    engine::RoleRef<RaceStats> stats;
-    engine::RoleRef<RaceEffects> effects;
-
   private:
     void clearInputs();
     void setShield(bool on);
     void setProtection(bool on);
     void playAnimation(float forwardSpeed);
+    // The physics step's parts, in the order fixedUpdate runs them.
+    int readLaneStep(float forwardSpeed);  // -1, 0 or +1 lanes
+    float steerToLane(int step, float roadWidth, float x);
+    float lateralPull(float offset, float z, float vx, float dt) const;
+    void pullCameraIntoDraft(float dt);
+    float targetSpeed(const RaceSlipstream* draft) const;
+    float throttle(float vz, float target, const RaceSlipstream* draft, float dt) const;
+    float holdOrLoseSpeed(float dvz, float vz, float dt);
+    float faceVelocity(engine::Rigidbody& body);
+    void brakeWhileKnockedBack(engine::Rigidbody& body);
+    void keepOnRoad(engine::Rigidbody& body);
     void OnTimeEndedForReal();
     float now() const;
     float resistanceLevel() const;

@@ -30,24 +30,6 @@ void showParticleObjects(const std::vector<engine::Ref<engine::ParticleSystem>>&
 }
 }  // namespace
 
-PlayerEffects::PlayerEffects(const PlayerEffects& other)
-    : engine::Component(other),
-      shadow(other.shadow),
-      nitroExp(other.nitroExp),
-      shield(other.shield),
-      brokenShield(other.brokenShield),
-      MagnetFx(other.MagnetFx),
-      blinkingParts(other.blinkingParts),
-      rearNitro(other.rearNitro),
-      draftEffect(other.draftEffect),
-      tunnelLights(other.tunnelLights),
-      lightsActive(other.lightsActive),
-      blinkingActive(other.blinkingActive),
-      canActiveHorn(other.canActiveHorn),
-      canActiveDipper(other.canActiveDipper),
-      hornPos(other.hornPos),
-      hornEffectDistance(other.hornEffectDistance) {}
-
 void PlayerEffects::registerEvents(engine::EventTable& t) {
     t.on(GameEvents::ActivateNitroFx, &PlayerEffects::ActivateNitroFx);
     t.on(GameEvents::ActivateDraftFx, &PlayerEffects::ActivateDraftFx);
@@ -120,7 +102,7 @@ void PlayerEffects::ActivateHorn() {
     canActiveHorn = false;
     engine::send(&gameObject(), GameEvents::PlayPlayerSound, PlayerDynamics::PlayerSoundsType::Horn,
                  engine::Delivery::Silent);
-    hornRoutine_ = startRoutine(HornRoutine());
+    run_->hornRoutine = startRoutine(HornRoutine());
 }
 
 engine::Routine PlayerEffects::HornRoutine() {
@@ -130,7 +112,7 @@ engine::Routine PlayerEffects::HornRoutine() {
     co_await engine::WaitForSeconds{kHornRest};
     OnActivateLights(false);
     canActiveHorn = true;
-    hornRoutine_ = {};
+    run_->hornRoutine = {};
 }
 
 void PlayerEffects::CastHornRay() {
@@ -157,7 +139,7 @@ void PlayerEffects::ActivateDipper() {
     canActiveDipper = false;
     engine::send(&gameObject(), GameEvents::PlayPlayerSound,
                  PlayerDynamics::PlayerSoundsType::Dipper, engine::Delivery::Silent);
-    dipperRoutine_ = startRoutine(DipperRoutine());
+    run_->dipperRoutine = startRoutine(DipperRoutine());
 }
 
 engine::Routine PlayerEffects::DipperRoutine() {
@@ -165,7 +147,7 @@ engine::Routine PlayerEffects::DipperRoutine() {
     co_await engine::WaitForSeconds{kDipperDuration};
     OnActivateLights(false);
     canActiveDipper = true;
-    dipperRoutine_ = {};
+    run_->dipperRoutine = {};
 }
 
 // ---- lifecycle ------------------------------------------------------------------------------
@@ -175,17 +157,17 @@ void PlayerEffects::onEnable() {
     // clears its id): free them again and put out the lights they left on.
     const engine::RoutineRunner& runner = engine().routines();
     bool cut = false;
-    if (hornRoutine_.valid() && !runner.isRunning(hornRoutine_)) {
+    if (run_->hornRoutine.valid() && !runner.isRunning(run_->hornRoutine)) {
         canActiveHorn = true;
-        hornRoutine_ = {};
+        run_->hornRoutine = {};
         cut = true;
     }
-    if (dipperRoutine_.valid() && !runner.isRunning(dipperRoutine_)) {
+    if (run_->dipperRoutine.valid() && !runner.isRunning(run_->dipperRoutine)) {
         canActiveDipper = true;
-        dipperRoutine_ = {};
+        run_->dipperRoutine = {};
         cut = true;
     }
-    if (cut && !hornRoutine_.valid() && !dipperRoutine_.valid()) OnActivateLights(false);
+    if (cut && !run_->hornRoutine.valid() && !run_->dipperRoutine.valid()) OnActivateLights(false);
 }
 
 void PlayerEffects::start() {

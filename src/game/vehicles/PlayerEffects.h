@@ -9,6 +9,7 @@
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/ResetOnCopy.h"
 
 namespace engine {
 class ParticleSystem;
@@ -38,10 +39,6 @@ class PlayerEffects : public engine::Component {
     engine::Ref<engine::GameObject> hornPos;
     int hornEffectDistance = 70;
 
-    PlayerEffects() = default;
-    // A copy takes the settings and state but none of the original's running routines.
-    PlayerEffects(const PlayerEffects& other);
-
     static void registerEvents(engine::EventTable& t);
     void ActivateNitroFx(bool active);
     void ActivateDraftFx(bool active);
@@ -65,8 +62,12 @@ class PlayerEffects : public engine::Component {
     void CastHornRay();
     void PlayNitroBurst();
 
-    engine::RoutineId hornRoutine_;
-    engine::RoutineId dipperRoutine_;
+    // A copy takes the settings and flags but none of the original's running routines.
+    struct Runtime {
+        engine::RoutineId hornRoutine;
+        engine::RoutineId dipperRoutine;
+    };
+    engine::ResetOnCopy<Runtime> run_;
 };
 
 }  // namespace game
