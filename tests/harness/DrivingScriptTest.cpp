@@ -11,34 +11,10 @@
 #include "game/base/GameEvents.h"
 #include "game/race/GamePlay.h"
 #include "game/ui/KeyboardControls.h"
+#include "support/ControlEventLog.h"
 #include "support/EngineFixture.h"
 
 namespace {
-
-// Stands in for the car: writes "<object> <event>" for the steering and throttle it is given.
-class SteeringLog : public engine::Component {
-  public:
-    testing_support::Journal* j = nullptr;
-
-    static void registerEvents(engine::EventTable& t) {
-        namespace E = game::GameEvents;
-        t.on(E::OnLeftInputDown, &SteeringLog::leftDown);
-        t.on(E::OnLeftInputUp, &SteeringLog::leftUp);
-        t.on(E::OnRightInputDown, &SteeringLog::rightDown);
-        t.on(E::OnRightInputUp, &SteeringLog::rightUp);
-        t.on(E::OnUpInputDown, &SteeringLog::upDown);
-        t.on(E::OnUpInputUp, &SteeringLog::upUp);
-    }
-
-  private:
-    void add(const char* what) { j->add(gameObject().name() + ' ' + what); }
-    void leftDown() { add("OnLeftInputDown"); }
-    void leftUp() { add("OnLeftInputUp"); }
-    void rightDown() { add("OnRightInputDown"); }
-    void rightUp() { add("OnRightInputUp"); }
-    void upDown() { add("OnUpInputDown"); }
-    void upUp() { add("OnUpInputUp"); }
-};
 
 class DrivingScriptTest : public testing_support::EngineTest {
   protected:
@@ -47,7 +23,7 @@ class DrivingScriptTest : public testing_support::EngineTest {
     void car(const std::string& name) {
         engine::GameObject& o = make(name);
         o.setTag("Player");
-        o.addComponent<SteeringLog>().j = &j;
+        o.addComponent<testing_support::ControlEventLog>().j = &j;
     }
 };
 

@@ -12,6 +12,7 @@
 #include "game/base/GameEvents.h"
 #include "game/base/TimeManager.h"
 #include "game/race/GamePlay.h"
+#include "support/ControlEventLog.h"
 #include "support/EngineFixture.h"
 
 using engine::GamepadAxis;
@@ -22,38 +23,7 @@ using testing_support::Journal;
 
 namespace {
 
-// Stands in for the car: writes "<object> <event>" for every control event it gets.
-class Rec : public engine::Component {
-  public:
-    Journal* j = nullptr;
-
-    static void registerEvents(engine::EventTable& t) {
-        namespace E = game::GameEvents;
-        t.on(E::OnLeftInputDown, &Rec::leftDown);
-        t.on(E::OnLeftInputUp, &Rec::leftUp);
-        t.on(E::OnRightInputDown, &Rec::rightDown);
-        t.on(E::OnRightInputUp, &Rec::rightUp);
-        t.on(E::OnUpInputDown, &Rec::upDown);
-        t.on(E::OnUpInputUp, &Rec::upUp);
-        t.on(E::OnDownInputDown, &Rec::downDown);
-        t.on(E::OnDownInputUp, &Rec::downUp);
-        t.on(E::ActivateHorn, &Rec::horn);
-        t.on(E::ActivateDipper, &Rec::dipper);
-    }
-
-  private:
-    void add(const char* what) { j->add(gameObject().name() + ' ' + what); }
-    void leftDown() { add("OnLeftInputDown"); }
-    void leftUp() { add("OnLeftInputUp"); }
-    void rightDown() { add("OnRightInputDown"); }
-    void rightUp() { add("OnRightInputUp"); }
-    void upDown() { add("OnUpInputDown"); }
-    void upUp() { add("OnUpInputUp"); }
-    void downDown() { add("OnDownInputDown"); }
-    void downUp() { add("OnDownInputUp"); }
-    void horn() { add("ActivateHorn"); }
-    void dipper() { add("ActivateDipper"); }
-};
+using Rec = testing_support::ControlEventLog;
 
 class KeyboardControlsTest : public testing_support::EngineTest {
   protected:
