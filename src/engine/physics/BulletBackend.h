@@ -17,6 +17,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/Transform.h"
 #include "math/Matrix4x4G.h"
 #include "math/QuaternionG.h"
 #include "math/Vector3G.h"
@@ -55,6 +56,33 @@ inline Tessel::Vector3G absolute(const Tessel::Vector3G& v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
 
+// An object's placement as the backend last saw it: its local values and its parent's world
+// matrix. Comparing them tells whether code wrote the transform without building the object's
+// own world matrix, which the step would otherwise rebuild for every body it moved.
+struct SceneStamp {
+    const Transform* parent = nullptr;
+    Tessel::Vector3G position;
+    Tessel::QuaternionG rotation;
+    Tessel::Vector3G scale;
+    Tessel::Matrix4x4G parentWorld;
+    bool taken = false;
+
+    void take(const Transform& t) {
+        parent = t.parent();
+        position = t.localPosition();
+        rotation = t.localRotation();
+        scale = t.localScale();
+        if (parent) parentWorld = parent->localToWorldMatrix();
+        taken = true;
+    }
+    bool matches(const Transform& t) const {
+        if (!taken || t.parent() != parent || t.localPosition() != position ||
+            t.localRotation() != rotation || t.localScale() != scale)
+            return false;
+        return !parent || parent->localToWorldMatrix() == parentWorld;
+    }
+};
+
 }  // namespace physics
 
 struct Collider::Impl {
@@ -80,7 +108,7 @@ struct Collider::Impl {
     std::unique_ptr<btCollisionObject> object;
 
     btTransform local = btTransform::getIdentity();  // shape frame in the body's frame
-    Tessel::Matrix4x4G seen;  // the object's world matrix when the backend last looked
+    physics::SceneStamp seen;                        // the object when the backend last looked
     Tessel::Vector3G scale = Tessel::Vector3G::one;
 
     GameObject& gameObject() const { return owner.gameObject(); }
@@ -101,7 +129,10 @@ struct Rigidbody::Impl {
     std::vector<Collider::Impl*> solids;  // child i of the compound
     std::vector<Collider::Impl*> triggers;
     bool holdRebuild = false;  // while several colliders change at once
-    Tessel::Matrix4x4G seen;
+    physics::SceneStamp seen;
+    // Its colliders' stamps were taken with its own, after the backend wrote the object: those
+    // on the body's object need no look of their own until the body is teleported.
+    bool collidersSeen = false;
 
     // Velocities while the body is outside the world, and always for an infinite mass.
     Tessel::Vector3G velocity = Tessel::Vector3G::zero;
@@ -111,10 +142,12 @@ struct Rigidbody::Impl {
     Tessel::Vector3G impulse = Tessel::Vector3G::zero;
     Tessel::Vector3G velocityChange = Tessel::Vector3G::zero;
     Tessel::Vector3G acceleration = Tessel::Vector3G::zero;
+    // MovePosition and MoveRotation waiting for the next step (a teleport for a dynamic body,
+    // whose object shows it at once; a path for a kinematic one).
     bool hasMovePosition = false;
     bool hasMoveRotation = false;
     Tessel::Vector3G movePosition;
-    Tessel::QuaternionG moveRotation;
+    Tessel::QuaternionG moveRotation;  // normalized
 
     // Per step: the frozen components set aside, the velocity the step started with and where.
     btVector3 frozenLinear{0, 0, 0};
@@ -123,6 +156,11 @@ struct Rigidbody::Impl {
     btTransform stepStart = btTransform::getIdentity();
 
     GameObject& gameObject() const { return owner.gameObject(); }
+    // Where the body is, with the moves a dynamic body waits to make. Needs rb.
+    btTransform pose() const;
+    bool movePending() const {
+        return (hasMovePosition || hasMoveRotation) && motion != physics::Motion::Kinematic;
+    }
 };
 
 namespace physics {
@@ -214,6 +252,7 @@ struct PhysicsWorld::Impl {
     PhysicsWorld& api;
     Layers& layers;
     std::array<uint32_t, Layers::kCount> matrix{};  // the collision matrix the pairs were built on
+    uint32_t layersRevision = 0;                    // of the layers when matrix was taken
 
     btDefaultCollisionConfiguration config;
     physics::Dispatcher dispatcher{&config};
@@ -263,7 +302,10 @@ struct PhysicsWorld::Impl {
     // Bullet side only (the scene moved the body), or the scene too (code moved the body).
     void teleport(Rigidbody::Impl& b, const btTransform& t);
     void moveBody(Rigidbody::Impl& b, const btTransform& t);
-    void writeTransform(Rigidbody::Impl& b);
+    void writeTransform(Rigidbody::Impl& b, const btTransform& t);
+    // A dynamic body's pending moves: the object shows them now, Bullet at the step.
+    void showMove(Rigidbody::Impl& b);
+    void applyMove(Rigidbody::Impl& b);
     void followBody(Rigidbody::Impl& b);
     void refreshProxy(btCollisionObject* o);
 

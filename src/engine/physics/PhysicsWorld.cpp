@@ -17,7 +17,6 @@ using physics::PendingEvent;
 using physics::Side;
 using physics::toBt;
 using physics::TriggerRecord;
-using Tessel::Matrix4x4G;
 using Tessel::Vector3G;
 
 namespace {
@@ -164,6 +163,7 @@ Collider::Impl* colliderAt(const btCollisionObject* o, int child) {
 PhysicsWorld::Impl::Impl(PhysicsWorld& a, Layers& l) : api(a), layers(l) {
     for (int i = 0; i < Layers::kCount; ++i)
         matrix[i] = layers.collisionMask(i);
+    layersRevision = layers.revision();
     // Gravity, drag and forces are applied here, before Bullet's step, by our own formulas.
     world.setGravity(btVector3(0, 0, 0));
     // Penetration is undone by moving bodies apart, never by speeding them up: a body pushed
@@ -318,7 +318,7 @@ void PhysicsWorld::Impl::addBody(Rigidbody::Impl& b) {
         b.rb->setLinearVelocity(toBt(b.velocity));
         b.rb->setAngularVelocity(toBt(b.angularVelocity));
     }
-    b.seen = tr.localToWorldMatrix();
+    b.seen.take(tr);
     bodies.push_back(&b);
     const GameObject* key = &b.gameObject();
     auto at = std::lower_bound(
@@ -385,8 +385,8 @@ void PhysicsWorld::Impl::attach(Collider::Impl& c) {
     c.id = nextId++;
     c.layer = go.layer();
     c.trigger = c.owner.isTrigger();
-    c.seen = go.transform().localToWorldMatrix();
-    c.scale = c.seen.lossyScale();
+    c.seen.take(go.transform());
+    c.scale = go.transform().lossyScale();
     physics::buildShape(c);
     const btTransform pose = poseFromScene(c);
     c.body = bodyFor(go);
@@ -492,6 +492,8 @@ void PhysicsWorld::Impl::refreshProxy(btCollisionObject* o) {
 }
 
 void PhysicsWorld::Impl::syncLayers() {
+    if (layers.revision() == layersRevision) return;
+    layersRevision = layers.revision();
     bool changed = false;
     for (int i = 0; i < Layers::kCount; ++i) {
         const uint32_t m = layers.collisionMask(i);
@@ -511,9 +513,10 @@ void PhysicsWorld::Impl::sync() {
     syncLayers();
     for (Rigidbody::Impl* b : bodies) {
         const Transform& tr = b->gameObject().transform();
-        const Matrix4x4G& m = tr.localToWorldMatrix();
-        if (m == b->seen) continue;
-        b->seen = m;
+        if (b->seen.matches(tr)) continue;
+        b->seen.take(tr);
+        // Code placed the object after any move it asked for: the object wins.
+        if (b->movePending()) b->hasMovePosition = b->hasMoveRotation = false;
         teleport(*b, btTransform(toBt(tr.rotation()), toBt(tr.position())));
     }
     for (size_t i = 0; i < colliders.size(); ++i) {
@@ -528,9 +531,9 @@ void PhysicsWorld::Impl::sync() {
             c.layer = go.layer();
             refreshProxy(c.object ? c.object.get() : c.body->rb.get());
         }
-        const Matrix4x4G& m = go.transform().localToWorldMatrix();
-        if (m == c.seen) continue;
-        c.seen = m;
+        if (c.body && c.body->collidersSeen && &go == &c.body->gameObject()) continue;
+        if (c.seen.matches(go.transform())) continue;
+        c.seen.take(go.transform());
         place(c);
     }
 }
@@ -541,7 +544,7 @@ void PhysicsWorld::Impl::setPose(Collider::Impl& c, const btTransform& pose) {
 }
 
 void PhysicsWorld::Impl::place(Collider::Impl& c) {
-    const Vector3G s = c.seen.lossyScale();
+    const Vector3G s = c.gameObject().transform().lossyScale();
     if (!Vector3G::approximately(absolute(s), absolute(c.scale), 1e-5f)) {
         c.scale = s;
         api.colliderChanged(c.owner);
@@ -562,6 +565,7 @@ void PhysicsWorld::Impl::place(Collider::Impl& c) {
 }
 
 void PhysicsWorld::Impl::teleport(Rigidbody::Impl& b, const btTransform& t) {
+    b.collidersSeen = false;
     b.rb->setWorldTransform(t);
     // A jump, not a move: kinematic bodies get no velocity from it.
     b.rb->setInterpolationWorldTransform(t);
@@ -573,18 +577,32 @@ void PhysicsWorld::Impl::moveBody(Rigidbody::Impl& b, const btTransform& t) {
     teleport(b, t);
     Transform& tr = b.gameObject().transform();
     tr.setPositionAndRotation(fromBt(t.getOrigin()), fromBt(t.getRotation()));
-    b.seen = tr.localToWorldMatrix();
+    b.seen.take(tr);
 }
 
-void PhysicsWorld::Impl::writeTransform(Rigidbody::Impl& b) {
-    const btTransform& t = b.rb->getWorldTransform();
+void PhysicsWorld::Impl::writeTransform(Rigidbody::Impl& b, const btTransform& t) {
     Transform& tr = b.gameObject().transform();
     tr.setPositionAndRotation(fromBt(t.getOrigin()), fromBt(t.getRotation()));
-    b.seen = tr.localToWorldMatrix();
+    b.seen.take(tr);
+    // The colliders moved with the body, not against it.
     for (Collider::Impl* c : b.solids)
-        c->seen = c->gameObject().transform().localToWorldMatrix();
+        c->seen.take(c->gameObject().transform());
     for (Collider::Impl* c : b.triggers)
-        c->seen = c->gameObject().transform().localToWorldMatrix();
+        c->seen.take(c->gameObject().transform());
+    b.collidersSeen = true;
+}
+
+void PhysicsWorld::Impl::showMove(Rigidbody::Impl& b) {
+    writeTransform(b, b.pose());
+}
+
+void PhysicsWorld::Impl::applyMove(Rigidbody::Impl& b) {
+    const btTransform t = b.pose();
+    b.rb->setWorldTransform(t);
+    // A jump, not a move. Bullet boxes the body again at the start of its step.
+    b.rb->setInterpolationWorldTransform(t);
+    followBody(b);
+    b.hasMovePosition = b.hasMoveRotation = false;
 }
 
 void PhysicsWorld::Impl::followBody(Rigidbody::Impl& b) {
@@ -616,6 +634,7 @@ void PhysicsWorld::Impl::beforeStep(float dt) {
     for (Rigidbody::Impl* b : bodies) {
         btRigidBody& rb = *b->rb;
         const Rigidbody& r = b->owner;
+        if (b->movePending()) applyMove(*b);
         b->stepStart = rb.getWorldTransform();
         const btVector3 lf = linearFactor(r.constraints());
         const btVector3 af = angularFactor(r.constraints());
@@ -669,6 +688,7 @@ void PhysicsWorld::Impl::beforeStep(float dt) {
 
 void PhysicsWorld::Impl::afterStep(float /*dt*/) {
     bool sweeping = false;
+    bool othersMoved = false;
     for (Rigidbody::Impl* b : bodies) {
         btRigidBody& rb = *b->rb;
         if (b->motion == Motion::Dynamic) {
@@ -678,19 +698,27 @@ void PhysicsWorld::Impl::afterStep(float /*dt*/) {
         } else if (b->motion == Motion::Kinematic) {
             b->stepVelocity = fromBt(rb.getLinearVelocity());
         }
-        sweeping = sweeping || b->owner.continuousCollision();
+        if (b->owner.continuousCollision()) {
+            sweeping = true;
+        } else if (!othersMoved) {
+            othersMoved = !exactlySame(rb.getWorldTransform(), b->stepStart);
+        }
     }
     if (sweeping) {
-        // The sweeps query the broadphase: box everything where the step left it.
-        world.updateAabbs();
-        aabbsStale = false;
+        // The sweeps query the broadphase: the swept bodies are boxed where the step left them.
+        // Other bodies keep the boxes Bullet gave them for the step, which hold their predicted
+        // motion.
+        for (Rigidbody::Impl* b : bodies) {
+            if (b->owner.continuousCollision()) world.updateSingleAabb(b->rb.get());
+        }
+        aabbsStale = othersMoved;
         for (Rigidbody::Impl* b : bodies) {
             if (b->owner.continuousCollision()) sweep(*b);
         }
     }
     for (Rigidbody::Impl* b : bodies) {
         if (exactlySame(b->rb->getWorldTransform(), b->stepStart)) continue;
-        writeTransform(*b);
+        writeTransform(*b, b->rb->getWorldTransform());
         followBody(*b);
     }
 }

@@ -79,13 +79,21 @@ void Rigidbody::setContinuousCollision(bool on) {
     continuous_ = on;
 }
 
+btTransform Rigidbody::Impl::pose() const {
+    btTransform t = rb->getWorldTransform();
+    if (!movePending()) return t;
+    if (hasMovePosition) t.setOrigin(toBt(movePosition));
+    if (hasMoveRotation) t.setRotation(toBt(moveRotation));
+    return t;
+}
+
 Vector3G Rigidbody::position() const {
-    if (impl_->rb) return fromBt(impl_->rb->getWorldTransform().getOrigin());
+    if (impl_->rb) return fromBt(impl_->pose().getOrigin());
     return gameObject().transform().position();
 }
 
 QuaternionG Rigidbody::rotation() const {
-    if (impl_->rb) return fromBt(impl_->rb->getWorldTransform().getRotation());
+    if (impl_->rb) return fromBt(impl_->pose().getRotation());
     return gameObject().transform().rotation();
 }
 
@@ -94,7 +102,9 @@ void Rigidbody::setPosition(const Vector3G& p) {
         gameObject().transform().setPosition(p);
         return;
     }
-    btTransform t = impl_->rb->getWorldTransform();
+    // The teleport takes any move still waiting along.
+    btTransform t = impl_->pose();
+    if (impl_->movePending()) impl_->hasMovePosition = impl_->hasMoveRotation = false;
     t.setOrigin(toBt(p));
     impl_->world->moveBody(*impl_, t);
 }
@@ -104,7 +114,8 @@ void Rigidbody::setRotation(const QuaternionG& q) {
         gameObject().transform().setRotation(q);
         return;
     }
-    btTransform t = impl_->rb->getWorldTransform();
+    btTransform t = impl_->pose();
+    if (impl_->movePending()) impl_->hasMovePosition = impl_->hasMoveRotation = false;
     t.setRotation(toBt(q.normalized()));
     impl_->world->moveBody(*impl_, t);
 }
@@ -150,22 +161,25 @@ void Rigidbody::addForce(const Vector3G& f, ForceMode mode) {
     }
 }
 
+// Bullet takes both at the step; a dynamic body's object shows the teleport at once.
 void Rigidbody::MovePosition(const Vector3G& p) {
-    if (impl_->rb && impl_->motion == Motion::Kinematic) {
-        impl_->hasMovePosition = true;
-        impl_->movePosition = p;
+    if (!impl_->rb) {
+        setPosition(p);
         return;
     }
-    setPosition(p);
+    impl_->hasMovePosition = true;
+    impl_->movePosition = p;
+    if (impl_->motion != Motion::Kinematic) impl_->world->showMove(*impl_);
 }
 
 void Rigidbody::MoveRotation(const QuaternionG& q) {
-    if (impl_->rb && impl_->motion == Motion::Kinematic) {
-        impl_->hasMoveRotation = true;
-        impl_->moveRotation = q.normalized();
+    if (!impl_->rb) {
+        setRotation(q);
         return;
     }
-    setRotation(q);
+    impl_->hasMoveRotation = true;
+    impl_->moveRotation = q.normalized();
+    if (impl_->motion != Motion::Kinematic) impl_->world->showMove(*impl_);
 }
 
 }  // namespace engine
