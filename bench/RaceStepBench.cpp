@@ -305,8 +305,8 @@ int main(int argc, char** argv) {
                 median(m.raceBlockNs) / kBlockSteps / 1000,
                 median(m.bareBlockNs) / kBlockSteps / 1000, m.objects,
                 static_cast<long long>(m.steps));
-    std::printf("race / bare Bullet: %.2f (median of %zu blocks of %d steps; at most %.1f)\n", ratio,
-                ratios.size(), kBlockSteps, kMaxRatio);
+    std::printf("race / bare Bullet: %.2f (median of %zu blocks of %d steps; at most %.1f)\n",
+                ratio, ratios.size(), kBlockSteps, kMaxRatio);
     std::printf("allocations in race steps: Bullet %llu, operator new %llu (callbacks included)\n",
                 static_cast<unsigned long long>(m.bulletAllocations),
                 static_cast<unsigned long long>(m.raceAllocations));

@@ -90,9 +90,12 @@ struct Collider::Impl {
 
     Collider& owner;
     PhysicsWorld::Impl* world = nullptr;  // set while the collider takes part
-    uint32_t id = 0;                      // fresh for every registration
-    Rigidbody::Impl* body = nullptr;      // the body that carries it; null: static
-    int childIndex = -1;                  // in the body's compound when solid on a body
+    // The world that holds its Bullet objects: switched off, a collider keeps them there (its
+    // own object stays in Bullet's world and meets nothing), so switching it on allocates nothing.
+    PhysicsWorld::Impl* home = nullptr;
+    uint32_t id = 0;                  // fresh for every registration
+    Rigidbody::Impl* body = nullptr;  // the body that carries it; null: static
+    int childIndex = -1;              // in the body's compound when solid on a body
     int layer = 0;
     bool trigger = false;  // as registered
 
@@ -266,6 +269,7 @@ struct PhysicsWorld::Impl {
     Tessel::Vector3G gravity{0, -9.81f, 0};
     std::vector<Rigidbody::Impl*> bodies;
     std::vector<Collider::Impl*> colliders;
+    std::vector<Collider::Impl*> parked;  // switched off, backend objects kept
     std::vector<std::pair<const GameObject*, Rigidbody::Impl*>> bodyObjects;  // sorted
     uint32_t nextId = 1;
     bool stepping = false;
@@ -285,6 +289,9 @@ struct PhysicsWorld::Impl {
     void removeBody(Rigidbody::Impl& b);
     void addCollider(Collider::Impl& c);
     void removeCollider(Collider::Impl& c);
+    // Lets go of a collider's backend objects for good.
+    void release(Collider::Impl& c);
+    void addPairsOf(btCollisionObject& o);
     void attach(Collider::Impl& c);
     void detach(Collider::Impl& c);
     void rebuildBody(Rigidbody::Impl& b);

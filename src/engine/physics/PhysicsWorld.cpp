@@ -119,9 +119,12 @@ bool sideOf(const btCollisionObject* o, Side& out) {
             }
             return true;
         }
-        case kColliderObject:
-            out = sideOf(*static_cast<const Collider::Impl*>(o->getUserPointer()));
+        case kColliderObject: {
+            const auto* c = static_cast<const Collider::Impl*>(o->getUserPointer());
+            if (!c->world) return false;  // switched off
+            out = sideOf(*c);
             return true;
+        }
         default:
             return false;
     }
@@ -186,12 +189,15 @@ PhysicsWorld::Impl::~Impl() {
         b->triggers.clear();
         b->world = nullptr;
     }
+    colliders.insert(colliders.end(), parked.begin(), parked.end());
     for (Collider::Impl* c : colliders) {
-        if (c->object) world.removeCollisionObject(c->object.get());
+        if (c->object && c->object->getBroadphaseHandle())
+            world.removeCollisionObject(c->object.get());
         c->object.reset();
         c->shape.reset();
         c->body = nullptr;
         c->world = nullptr;
+        c->home = nullptr;
     }
 }
 
@@ -225,7 +231,10 @@ void PhysicsWorld::remove(Rigidbody& body) {
 }
 
 void PhysicsWorld::add(Collider& collider) {
-    if (!collider.impl()->world) impl_->addCollider(*collider.impl());
+    Collider::Impl& c = *collider.impl();
+    if (c.world) return;
+    if (c.home && c.home != impl_.get()) c.home->release(c);
+    impl_->addCollider(c);
 }
 
 void PhysicsWorld::remove(Collider& collider) {
@@ -363,7 +372,9 @@ void PhysicsWorld::Impl::removeBody(Rigidbody::Impl& b) {
 }
 
 void PhysicsWorld::Impl::addCollider(Collider::Impl& c) {
+    if (c.home == this) std::erase(parked, &c);
     c.world = this;
+    c.home = this;
     colliders.push_back(&c);
     attach(c);
 }
@@ -372,6 +383,38 @@ void PhysicsWorld::Impl::removeCollider(Collider::Impl& c) {
     detach(c);
     std::erase(colliders, &c);
     c.world = nullptr;
+    parked.push_back(&c);
+}
+
+void PhysicsWorld::Impl::release(Collider::Impl& c) {
+    if (c.world) removeCollider(c);
+    std::erase(parked, &c);
+    if (c.object && c.object->getBroadphaseHandle()) world.removeCollisionObject(c.object.get());
+    c.object.reset();
+    c.shape.reset();
+    c.home = nullptr;
+}
+
+namespace {
+
+// Every object whose box overlaps one proxy's: the pairs a collider switched on again is in.
+struct PairFinder : btBroadphaseAabbCallback {
+    PairFinder(btBroadphaseProxy* p, btOverlappingPairCache& c) : self(p), cache(c) {}
+    bool process(const btBroadphaseProxy* other) override {
+        if (other != self) cache.addOverlappingPair(self, const_cast<btBroadphaseProxy*>(other));
+        return true;
+    }
+    btBroadphaseProxy* self;
+    btOverlappingPairCache& cache;
+};
+
+}  // namespace
+
+void PhysicsWorld::Impl::addPairsOf(btCollisionObject& o) {
+    btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    // The broadphase only looks for pairs when a box moves: one that stayed put is asked here.
+    PairFinder finder(proxy, *broadphase.getOverlappingPairCache());
+    broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, finder);
 }
 
 btTransform PhysicsWorld::Impl::poseFromScene(const Collider::Impl& c) const {
@@ -392,35 +435,54 @@ void PhysicsWorld::Impl::attach(Collider::Impl& c) {
     c.body = bodyFor(go);
     c.local = c.body ? c.body->rb->getWorldTransform().inverse() * pose : pose;
     if (c.body && !c.trigger) {
+        // Part of the body's compound now: an object of its own from before goes.
+        if (c.object) {
+            world.removeCollisionObject(c.object.get());
+            c.object.reset();
+        }
         c.body->solids.push_back(&c);
         rebuildBody(*c.body);
         return;
     }
-    c.object = std::make_unique<btCollisionObject>();
+    if (!c.object) {
+        c.object = std::make_unique<btCollisionObject>();
+        c.object->setUserIndex(physics::kColliderObject);
+        c.object->setUserPointer(&c);
+    }
     c.object->setCollisionShape(c.shape.get());
     c.object->setWorldTransform(pose);
-    c.object->setUserIndex(physics::kColliderObject);
-    c.object->setUserPointer(&c);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     c.object->setCollisionFlags(flags);
     c.object->forceActivationState(ISLAND_SLEEPING);
-    world.addCollisionObject(c.object.get());
+    if (btBroadphaseProxy* proxy = c.object->getBroadphaseHandle()) {
+        // Bullet moves a static box it is handed into its moving set, even an unchanged one.
+        btVector3 lo, hi;
+        c.shape->getAabb(pose, lo, hi);
+        const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold,
+                               gContactBreakingThreshold);
+        if (lo - margin != proxy->m_aabbMin || hi + margin != proxy->m_aabbMax)
+            world.updateSingleAabb(c.object.get());
+        addPairsOf(*c.object);
+    } else {
+        world.addCollisionObject(c.object.get());
+    }
     if (c.body) c.body->triggers.push_back(&c);
 }
 
+// The collider takes part in nothing until attached again, and keeps its Bullet objects.
 void PhysicsWorld::Impl::detach(Collider::Impl& c) {
     forget(c);
     if (c.object) {
-        world.removeCollisionObject(c.object.get());
-        c.object.reset();
+        // It stays in Bullet's world, where the filters see it as switched off; its pairs go.
+        broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(
+            c.object->getBroadphaseHandle(), &dispatcher);
         if (c.body) std::erase(c.body->triggers, &c);
     } else if (c.body) {
         std::erase(c.body->solids, &c);
         c.childIndex = -1;
         rebuildBody(*c.body);
     }
-    c.shape.reset();
     c.body = nullptr;
 }
 
