@@ -39,23 +39,26 @@ float capsuleRadius(float radius, const Vector3G& scale, int axis) {
 
 // ---- Collider --------------------------------------------------------------------------------
 
-Collider::Collider() : impl_(std::make_unique<Impl>(*this)) {}
+Collider::Collider() = default;
+Collider::Collider(const Collider&) = default;
 
-Collider::Collider(const Collider& other)
-    : Component(other), trigger_(other.trigger_), impl_(std::make_unique<Impl>(*this)) {}
+Collider::Impl* Collider::impl() const {
+    if (!*impl_) *impl_ = std::make_unique<Impl>(const_cast<Collider&>(*this));
+    return impl_->get();
+}
 
 Collider::~Collider() {
-    if (impl_->home) impl_->home->release(*impl_);
+    if (*impl_ && (*impl_)->home) (*impl_)->home->release(**impl_);
 }
 
 void Collider::setIsTrigger(bool trigger) {
     if (trigger_ == trigger) return;
     trigger_ = trigger;
-    if (impl_->world) impl_->world->api.colliderChanged(*this);
+    if (impl()->world) impl()->world->api.colliderChanged(*this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    if (impl_->world) return impl_->body ? &impl_->body->owner : nullptr;
+    if (impl()->world) return impl()->body ? &impl()->body->owner : nullptr;
     return gameObject().getComponentInParent<Rigidbody>();
 }
 
@@ -68,7 +71,7 @@ void Collider::onDisable() {
 }
 
 void Collider::shapeChanged() {
-    if (impl_->world) impl_->world->api.colliderChanged(*this);
+    if (impl()->world) impl()->world->api.colliderChanged(*this);
 }
 
 // ---- shapes ----------------------------------------------------------------------------------
