@@ -56,6 +56,19 @@ inline Tessel::Vector3G absolute(const Tessel::Vector3G& v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
 
+// Bullet's per-axis factors for a body's freezes.
+inline btVector3 linearFactor(uint32_t k) {
+    namespace RC = RigidbodyConstraints;
+    return {(k & RC::FreezePositionX) ? 0.f : 1.f, (k & RC::FreezePositionY) ? 0.f : 1.f,
+            (k & RC::FreezePositionZ) ? 0.f : 1.f};
+}
+
+inline btVector3 angularFactor(uint32_t k) {
+    namespace RC = RigidbodyConstraints;
+    return {(k & RC::FreezeRotationX) ? 0.f : 1.f, (k & RC::FreezeRotationY) ? 0.f : 1.f,
+            (k & RC::FreezeRotationZ) ? 0.f : 1.f};
+}
+
 // An object's placement as the backend last saw it: its local values and its parent's world
 // matrix. Comparing them tells whether code wrote the transform without building the object's
 // own world matrix, which the step would otherwise rebuild for every body it moved.
