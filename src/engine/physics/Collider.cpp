@@ -42,8 +42,8 @@ float capsuleRadius(float radius, const Vector3G& scale, int axis) {
 Collider::Collider() = default;
 Collider::Collider(const Collider&) = default;
 
-Collider::Impl* Collider::impl() const {
-    if (!*impl_) *impl_ = std::make_unique<Impl>(const_cast<Collider&>(*this));
+Collider::Impl* Collider::makeImpl() const {
+    *impl_ = std::make_unique<Impl>(const_cast<Collider&>(*this));
     return impl_->get();
 }
 

@@ -31,7 +31,7 @@ class Collider : public Component {
 
     // The backend's data, made on first use (a copy starts without).
     struct Impl;
-    Impl* impl() const;
+    Impl* impl() const { return *impl_ ? impl_->get() : makeImpl(); }
 
   protected:
     // Defined where Impl is complete; the compiler copies the settings.
@@ -42,6 +42,7 @@ class Collider : public Component {
 
   private:
     friend class PhysicsWorld;
+    Impl* makeImpl() const;
     bool trigger_ = false;
     mutable ResetOnCopy<std::unique_ptr<Impl>> impl_;
 };

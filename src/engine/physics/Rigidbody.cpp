@@ -24,8 +24,8 @@ constexpr float kMinMass = 1e-7f;
 Rigidbody::Rigidbody() = default;
 Rigidbody::Rigidbody(const Rigidbody&) = default;
 
-Rigidbody::Impl* Rigidbody::impl() const {
-    if (!*impl_) *impl_ = std::make_unique<Impl>(const_cast<Rigidbody&>(*this));
+Rigidbody::Impl* Rigidbody::makeImpl() const {
+    *impl_ = std::make_unique<Impl>(const_cast<Rigidbody&>(*this));
     return impl_->get();
 }
 

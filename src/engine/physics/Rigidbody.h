@@ -76,10 +76,11 @@ class Rigidbody : public Component {
 
     // The physics backend's data for this body, made on first use (a copy starts without).
     struct Impl;
-    Impl* impl() const;
+    Impl* impl() const { return *impl_ ? impl_->get() : makeImpl(); }
 
   private:
     friend class PhysicsWorld;
+    Impl* makeImpl() const;
     float mass_ = 1;
     float drag_ = 0;
     float angularDrag_ = 0.05f;
