@@ -13,6 +13,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/app/LogConsole.h"
+#include "engine/app/SdlInputFeed.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/ImageFile.h"
@@ -38,178 +39,11 @@ constexpr double kDrawAheadSeconds = 0.25;
 // How long a suspended (minimised, not running in background) driver waits for an event.
 constexpr int kSuspendedWaitMs = 100;
 
-Key keyFor(SDL_Scancode code) {
-    // Scancodes, not key symbols: WASD stays where the fingers are on any layout.
-    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
-        return static_cast<Key>(static_cast<int>(Key::A) + (code - SDL_SCANCODE_A));
-    }
-    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) {
-        return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDL_SCANCODE_F1));
-    }
-    // SDL counts the digit row from 1; 0 comes last.
-    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) {
-        return static_cast<Key>(static_cast<int>(Key::Digit1) + (code - SDL_SCANCODE_1));
-    }
-    switch (code) {
-        case SDL_SCANCODE_0:
-            return Key::Digit0;
-        case SDL_SCANCODE_LEFT:
-            return Key::Left;
-        case SDL_SCANCODE_RIGHT:
-            return Key::Right;
-        case SDL_SCANCODE_UP:
-            return Key::Up;
-        case SDL_SCANCODE_DOWN:
-            return Key::Down;
-        case SDL_SCANCODE_SPACE:
-            return Key::Space;
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER:
-            return Key::Enter;
-        case SDL_SCANCODE_ESCAPE:
-            return Key::Escape;
-        case SDL_SCANCODE_TAB:
-            return Key::Tab;
-        case SDL_SCANCODE_BACKSPACE:
-            return Key::Backspace;
-        case SDL_SCANCODE_DELETE:
-            return Key::Delete;
-        case SDL_SCANCODE_INSERT:
-            return Key::Insert;
-        case SDL_SCANCODE_HOME:
-            return Key::Home;
-        case SDL_SCANCODE_END:
-            return Key::End;
-        case SDL_SCANCODE_PAGEUP:
-            return Key::PageUp;
-        case SDL_SCANCODE_PAGEDOWN:
-            return Key::PageDown;
-        case SDL_SCANCODE_LSHIFT:
-            return Key::LeftShift;
-        case SDL_SCANCODE_RSHIFT:
-            return Key::RightShift;
-        case SDL_SCANCODE_LCTRL:
-            return Key::LeftCtrl;
-        case SDL_SCANCODE_RCTRL:
-            return Key::RightCtrl;
-        case SDL_SCANCODE_LALT:
-            return Key::LeftAlt;
-        case SDL_SCANCODE_RALT:
-            return Key::RightAlt;
-        case SDL_SCANCODE_GRAVE:
-            return Key::Grave;
-        case SDL_SCANCODE_MINUS:
-            return Key::Minus;
-        case SDL_SCANCODE_EQUALS:
-            return Key::Equals;
-        default:
-            return Key::None;
-    }
-}
-
-// -1 for buttons the game has no name for (paddles, touchpad).
-int mouseButtonFor(uint8_t button) {
-    switch (button) {
-        case SDL_BUTTON_LEFT:
-            return 0;
-        case SDL_BUTTON_RIGHT:
-            return 1;
-        case SDL_BUTTON_MIDDLE:
-            return 2;
-        default:
-            return -1;
-    }
-}
-
-bool gamepadButtonFor(uint8_t button, GamepadButton& out) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_A:
-            out = GamepadButton::A;
-            return true;
-        case SDL_CONTROLLER_BUTTON_B:
-            out = GamepadButton::B;
-            return true;
-        case SDL_CONTROLLER_BUTTON_X:
-            out = GamepadButton::X;
-            return true;
-        case SDL_CONTROLLER_BUTTON_Y:
-            out = GamepadButton::Y;
-            return true;
-        case SDL_CONTROLLER_BUTTON_BACK:
-            out = GamepadButton::Back;
-            return true;
-        case SDL_CONTROLLER_BUTTON_GUIDE:
-            out = GamepadButton::Guide;
-            return true;
-        case SDL_CONTROLLER_BUTTON_START:
-            out = GamepadButton::Start;
-            return true;
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
-            out = GamepadButton::LeftStick;
-            return true;
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
-            out = GamepadButton::RightStick;
-            return true;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-            out = GamepadButton::LeftShoulder;
-            return true;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-            out = GamepadButton::RightShoulder;
-            return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-            out = GamepadButton::DPadUp;
-            return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-            out = GamepadButton::DPadDown;
-            return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            out = GamepadButton::DPadLeft;
-            return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            out = GamepadButton::DPadRight;
-            return true;
-        default:
-            return false;
-    }
-}
-
-// SDL's axes run -32768..32767 with +y down; the game's sticks have +y up.
-bool gamepadAxisFor(uint8_t axis, int16_t raw, GamepadAxis& out, float& value) {
-    const float v = raw < 0 ? raw / 32768.0f : raw / 32767.0f;
-    switch (axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX:
-            out = GamepadAxis::LeftX;
-            value = v;
-            return true;
-        case SDL_CONTROLLER_AXIS_LEFTY:
-            out = GamepadAxis::LeftY;
-            value = -v;
-            return true;
-        case SDL_CONTROLLER_AXIS_RIGHTX:
-            out = GamepadAxis::RightX;
-            value = v;
-            return true;
-        case SDL_CONTROLLER_AXIS_RIGHTY:
-            out = GamepadAxis::RightY;
-            value = -v;
-            return true;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-            out = GamepadAxis::TriggerLeft;
-            value = v;
-            return true;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-            out = GamepadAxis::TriggerRight;
-            value = v;
-            return true;
-        default:
-            return false;
-    }
-}
-
 }  // namespace
 
 struct WindowedDriver::Impl {
-    Impl(Engine& e, WindowOptions o) : engine(e), options(std::move(o)) {}
+    Impl(Engine& e, WindowOptions o)
+        : engine(e), options(std::move(o)), input(e.input(), e.render()) {}
 
     Engine& engine;
     WindowOptions options;
@@ -221,6 +55,7 @@ struct WindowedDriver::Impl {
     bool timing = false;                        // the benchmark is measuring this frame
     bool screenshotPending = false;
     std::vector<uint8_t> pixels;
+    SdlInputFeed input;
     // Drawable pixels per window point, x and y: positions reach the game in the pixels the
     // screen size is given in (they differ on high-density displays).
     float pixelsPerPoint[2] = {1, 1};
@@ -238,12 +73,6 @@ struct WindowedDriver::Impl {
     bool vsync = false;
     int refreshRate = 0;  // 0: unknown
 
-    // The game plays with one pad: the first one plugged in.
-    SDL_GameController* controller = nullptr;
-    SDL_JoystickID controllerId = -1;
-    SDL_Sensor* accelerometer = nullptr;
-    SDL_SensorID accelerometerId = -1;
-
     bool quit = false;
     bool minimised = false;
     bool background = false;
@@ -260,11 +89,6 @@ struct WindowedDriver::Impl {
 
     void shutdown();
     void handleEvent(const SDL_Event& e);
-    void feedInput(const SDL_Event& e);
-    void openController(int deviceIndex);
-    void openFirstController();
-    void closeController();
-    void openAccelerometer();
     void setPaused();
     void applySleepTimeout();
     // The engine's frame with the picture drawn between simulation and end of frame.
@@ -289,10 +113,7 @@ void WindowedDriver::Impl::shutdown() {
         engine.application().setUrlOpener(nullptr);
         opened = false;
     }
-    closeController();
-    if (accelerometer) SDL_SensorClose(accelerometer);
-    accelerometer = nullptr;
-    accelerometerId = -1;
+    input.close();
     if (imguiGl) ImGui_ImplOpenGL3_Shutdown();
     if (imguiSdl) ImGui_ImplSDL2_Shutdown();
     if (imguiContext) ImGui::DestroyContext();
@@ -317,143 +138,8 @@ void WindowedDriver::Impl::setPaused() {
     engine.notifyApplicationPause(paused);
 }
 
-void WindowedDriver::Impl::openController(int deviceIndex) {
-    if (controller || !SDL_IsGameController(deviceIndex)) return;
-    controller = SDL_GameControllerOpen(deviceIndex);
-    if (!controller) {
-        Log::warning("Cannot open game controller ", deviceIndex, ": ", SDL_GetError());
-        return;
-    }
-    controllerId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
-    const char* name = SDL_GameControllerName(controller);
-    Log::info("Game controller: ", name ? name : "(unnamed)");
-    engine.input().setGamepadConnected(true);
-}
-
-void WindowedDriver::Impl::openFirstController() {
-    if (!(sdlSystems & SDL_INIT_GAMECONTROLLER)) return;
-    const int count = SDL_NumJoysticks();
-    for (int i = 0; i < count && !controller; ++i)
-        openController(i);
-}
-
-void WindowedDriver::Impl::closeController() {
-    if (!controller) return;
-    SDL_GameControllerClose(controller);
-    controller = nullptr;
-    controllerId = -1;
-    engine.input().setGamepadConnected(false);
-}
-
-void WindowedDriver::Impl::openAccelerometer() {
-    if (!(sdlSystems & SDL_INIT_SENSOR)) return;
-    const int count = SDL_NumSensors();
-    for (int i = 0; i < count; ++i) {
-        if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_ACCEL) continue;
-        accelerometer = SDL_SensorOpen(i);
-        if (!accelerometer) continue;
-        accelerometerId = SDL_SensorGetInstanceID(accelerometer);
-        const char* name = SDL_SensorGetName(accelerometer);
-        Log::info("Accelerometer: ", name ? name : "(unnamed)");
-        return;
-    }
-}
-
-void WindowedDriver::Impl::feedInput(const SDL_Event& e) {
-    Input& input = engine.input();
-    // While ImGui has the keyboard or mouse (a text field, a drag on the console) presses stay
-    // with it; releases always go through so that nothing sticks down in the game.
-    const ImGuiIO& io = ImGui::GetIO();
-    switch (e.type) {
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            const bool down = e.type == SDL_KEYDOWN;
-            if (e.key.repeat || (down && io.WantCaptureKeyboard)) break;
-            input.setKey(keyFor(e.key.keysym.scancode), down);
-            break;
-        }
-        case SDL_MOUSEMOTION:
-            if (e.motion.windowID == windowId) {
-                input.setMousePosition(static_cast<float>(e.motion.x) * pixelsPerPoint[0],
-                                       static_cast<float>(e.motion.y) * pixelsPerPoint[1]);
-            }
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            if (down && io.WantCaptureMouse) break;
-            input.setMousePosition(static_cast<float>(e.button.x) * pixelsPerPoint[0],
-                                   static_cast<float>(e.button.y) * pixelsPerPoint[1]);
-            input.setMouseButton(mouseButtonFor(e.button.button), down);
-            break;
-        }
-        case SDL_MOUSEWHEEL: {
-            if (io.WantCaptureMouse) break;
-            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-            input.addWheel(e.wheel.preciseX * flip, e.wheel.preciseY * flip);
-            break;
-        }
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            // Finger positions come normalised to the window.
-            const RenderWorld& screen = engine.render();
-            const float x = e.tfinger.x * static_cast<float>(screen.screenWidth);
-            const float y = e.tfinger.y * static_cast<float>(screen.screenHeight);
-            const auto id = static_cast<int64_t>(e.tfinger.fingerId);
-            if (e.type == SDL_FINGERDOWN) {
-                if (!io.WantCaptureMouse) input.beginTouch(id, x, y);
-            } else if (e.type == SDL_FINGERMOTION) {
-                input.moveTouch(id, x, y);
-            } else {
-                input.endTouch(id, x, y);
-            }
-            break;
-        }
-        case SDL_CONTROLLERDEVICEADDED:
-            openController(e.cdevice.which);
-            break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            if (controller && e.cdevice.which == controllerId) {
-                Log::info("Game controller removed");
-                closeController();
-                openFirstController();
-            }
-            break;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            GamepadButton b;
-            if (!controller || e.cbutton.which != controllerId ||
-                !gamepadButtonFor(e.cbutton.button, b)) {
-                break;
-            }
-            input.setGamepadButton(b, e.type == SDL_CONTROLLERBUTTONDOWN);
-            break;
-        }
-        case SDL_CONTROLLERAXISMOTION: {
-            GamepadAxis a;
-            float v = 0;
-            if (!controller || e.caxis.which != controllerId ||
-                !gamepadAxisFor(e.caxis.axis, e.caxis.value, a, v)) {
-                break;
-            }
-            input.setGamepadAxis(a, v);
-            break;
-        }
-        case SDL_SENSORUPDATE:
-            if (accelerometer && e.sensor.which == accelerometerId) {
-                input.setAcceleration({e.sensor.data[0] / SDL_STANDARD_GRAVITY,
-                                       e.sensor.data[1] / SDL_STANDARD_GRAVITY,
-                                       e.sensor.data[2] / SDL_STANDARD_GRAVITY});
-            }
-            break;
-        default:
-            break;
-    }
-}
-
 void WindowedDriver::Impl::handleEvent(const SDL_Event& e) {
-    feedInput(e);
+    input.feed(e);
     switch (e.type) {
         case SDL_QUIT:
             quit = true;
@@ -538,6 +224,7 @@ void WindowedDriver::Impl::updateScreenSize() {
         pixelsPerPoint[0] = static_cast<float>(width) / static_cast<float>(pointsWide);
         pixelsPerPoint[1] = static_cast<float>(height) / static_cast<float>(pointsHigh);
     }
+    input.setWindow(windowId, pixelsPerPoint[0], pixelsPerPoint[1]);
     // The projection takes its aspect from here, so a resized window keeps its proportions.
     RenderWorld& world = engine.render();
     world.screenWidth = width;
@@ -692,8 +379,7 @@ bool WindowedDriver::open(std::string& error) {
     }
     // Most desktops have no accelerometer; then acceleration simply stays zero.
     if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) d.sdlSystems |= SDL_INIT_SENSOR;
-    d.openFirstController();
-    d.openAccelerometer();
+    d.input.open(d.sdlSystems);
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -709,6 +395,7 @@ bool WindowedDriver::open(std::string& error) {
                                 SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!d.window) return fail("cannot create the window");
     d.windowId = SDL_GetWindowID(d.window);
+    d.input.setWindow(d.windowId, d.pixelsPerPoint[0], d.pixelsPerPoint[1]);
 
     d.gl = SDL_GL_CreateContext(d.window);
     if (!d.gl) return fail("cannot create an OpenGL 3.3 core context");

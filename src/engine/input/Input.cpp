@@ -32,11 +32,26 @@ Input::Input() {
 
 // ---- buttons ------------------------------------------------------------------------------
 
-void Input::ButtonState::set(bool on) {
-    if (on == physical) return;
+bool Input::ButtonState::set(bool on) {
+    if (on == physical) return false;
     physical = on;
     uint8_t& count = on ? presses : releases;
     if (count < UINT8_MAX) ++count;
+    return true;
+}
+
+Input::ButtonState& Input::buttonAt(size_t i) {
+    if (i < kKeyCount) return keys_[i];
+    i -= kKeyCount;
+    if (i < static_cast<size_t>(kMouseButtonCount)) return mouse_[i];
+    return pad_[i - kMouseButtonCount];
+}
+
+void Input::feed(size_t button, bool down) {
+    ButtonState& b = buttonAt(button);
+    if (!b.set(down) || b.listed) return;
+    b.listed = true;
+    touched_[touchedCount_++] = static_cast<uint8_t>(button);
 }
 
 void Input::ButtonState::step() {
@@ -69,12 +84,12 @@ void Input::ButtonState::step() {
 void Input::setKey(Key key, bool down) {
     const auto i = static_cast<size_t>(key);
     if (key == Key::None || i >= kKeyCount) return;
-    keys_[i].set(down);
+    feed(i, down);
 }
 
 void Input::setMouseButton(int button, bool down) {
     if (button < 0 || button >= kMouseButtonCount) return;
-    mouse_[static_cast<size_t>(button)].set(down);
+    feed(kKeyCount + static_cast<size_t>(button), down);
 }
 
 void Input::addWheel(float x, float y) {
@@ -85,15 +100,15 @@ void Input::addWheel(float x, float y) {
 void Input::setGamepadConnected(bool connected) {
     gamepadConnected_ = connected;
     if (connected) return;
-    for (ButtonState& b : pad_)
-        b.set(false);
+    for (size_t i = 0; i < kGamepadButtonCount; ++i)
+        feed(kKeyCount + kMouseButtonCount + i, false);
     fed_.padAxes.fill(0);
 }
 
 void Input::setGamepadButton(GamepadButton b, bool down) {
     const auto i = static_cast<size_t>(b);
     if (i >= kGamepadButtonCount) return;
-    pad_[i].set(down);
+    feed(kKeyCount + kMouseButtonCount + i, down);
 }
 
 void Input::setGamepadAxis(GamepadAxis axis, float value) {
@@ -113,12 +128,8 @@ float Input::GetGamepadAxis(GamepadAxis axis) const {
 }
 
 void Input::releaseAll() {
-    for (ButtonState& b : keys_)
-        b.set(false);
-    for (ButtonState& b : mouse_)
-        b.set(false);
-    for (ButtonState& b : pad_)
-        b.set(false);
+    for (size_t i = 0; i < kButtonCount; ++i)
+        feed(i, false);
     for (size_t i = 0; i < slotCount_; ++i) {
         TouchSlot& s = slots_[i];
         if (s.ended || s.gone) continue;
@@ -248,12 +259,18 @@ void Input::beginFrame(double realSeconds) {
     const float dt = static_cast<float>(std::max(0.0, realSeconds - lastFrame_));
     lastFrame_ = realSeconds;
 
-    for (ButtonState& b : keys_)
+    // Only buttons with something to report; the rest would step to what they are.
+    size_t kept = 0;
+    for (size_t i = 0; i < touchedCount_; ++i) {
+        ButtonState& b = buttonAt(touched_[i]);
         b.step();
-    for (ButtonState& b : mouse_)
-        b.step();
-    for (ButtonState& b : pad_)
-        b.step();
+        if (b.idle()) {
+            b.listed = false;
+        } else {
+            touched_[kept++] = touched_[i];
+        }
+    }
+    touchedCount_ = kept;
     padAxes_ = fed_.padAxes;
     mousePosition_ = fed_.mousePosition;
     wheel_ = fed_.wheel;

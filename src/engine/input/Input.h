@@ -143,8 +143,14 @@ class Input {
         bool deferredUp = false;
         uint8_t presses = 0;
         uint8_t releases = 0;
-        void set(bool on);
+        bool listed = false;  // in touched_
+        // False when the change is no change.
+        bool set(bool on);
         void step();
+        // Stepping it would change nothing.
+        bool idle() const {
+            return !down && !up && !deferredDown && !deferredUp && presses == 0 && releases == 0;
+        }
     };
     struct TouchSlot {
         int64_t id = 0;
@@ -174,10 +180,18 @@ class Input {
     int axisIndex(std::string_view name) const;
 
     static const ButtonState kReleased;
+    static constexpr size_t kButtonCount = kKeyCount + kMouseButtonCount + kGamepadButtonCount;
+    static_assert(kButtonCount <= 256, "touched_ holds button indices in bytes");
+    // Keys, then mouse buttons, then gamepad buttons.
+    ButtonState& buttonAt(size_t i);
+    void feed(size_t button, bool down);
 
     std::array<ButtonState, kKeyCount> keys_{};
     std::array<ButtonState, kMouseButtonCount> mouse_{};
     std::array<ButtonState, kGamepadButtonCount> pad_{};
+    // The buttons a frame has to step: fed since, or with an edge or a change still to report.
+    std::array<uint8_t, kButtonCount> touched_{};
+    size_t touchedCount_ = 0;
     // Values as last fed; copied to the frame's at beginFrame.
     struct Fed {
         std::array<float, kGamepadAxisCount> padAxes{};

@@ -17,6 +17,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/Transform.h"
 #include "math/Matrix4x4G.h"
 #include "math/QuaternionG.h"
 #include "math/Vector3G.h"
@@ -55,6 +56,46 @@ inline Tessel::Vector3G absolute(const Tessel::Vector3G& v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
 
+// Bullet's per-axis factors for a body's freezes.
+inline btVector3 linearFactor(uint32_t k) {
+    namespace RC = RigidbodyConstraints;
+    return {(k & RC::FreezePositionX) ? 0.f : 1.f, (k & RC::FreezePositionY) ? 0.f : 1.f,
+            (k & RC::FreezePositionZ) ? 0.f : 1.f};
+}
+
+inline btVector3 angularFactor(uint32_t k) {
+    namespace RC = RigidbodyConstraints;
+    return {(k & RC::FreezeRotationX) ? 0.f : 1.f, (k & RC::FreezeRotationY) ? 0.f : 1.f,
+            (k & RC::FreezeRotationZ) ? 0.f : 1.f};
+}
+
+// An object's placement as the backend last saw it: its local values and its parent's world
+// matrix. Comparing them tells whether code wrote the transform without building the object's
+// own world matrix, which the step would otherwise rebuild for every body it moved.
+struct SceneStamp {
+    const Transform* parent = nullptr;
+    Tessel::Vector3G position;
+    Tessel::QuaternionG rotation;
+    Tessel::Vector3G scale;
+    Tessel::Matrix4x4G parentWorld;
+    bool taken = false;
+
+    void take(const Transform& t) {
+        parent = t.parent();
+        position = t.localPosition();
+        rotation = t.localRotation();
+        scale = t.localScale();
+        if (parent) parentWorld = parent->localToWorldMatrix();
+        taken = true;
+    }
+    bool matches(const Transform& t) const {
+        if (!taken || t.parent() != parent || t.localPosition() != position ||
+            t.localRotation() != rotation || t.localScale() != scale)
+            return false;
+        return !parent || parent->localToWorldMatrix() == parentWorld;
+    }
+};
+
 }  // namespace physics
 
 struct Collider::Impl {
@@ -62,9 +103,12 @@ struct Collider::Impl {
 
     Collider& owner;
     PhysicsWorld::Impl* world = nullptr;  // set while the collider takes part
-    uint32_t id = 0;                      // fresh for every registration
-    Rigidbody::Impl* body = nullptr;      // the body that carries it; null: static
-    int childIndex = -1;                  // in the body's compound when solid on a body
+    // The world that holds its Bullet objects: switched off, a collider keeps them there (its
+    // own object stays in Bullet's world and meets nothing), so switching it on allocates nothing.
+    PhysicsWorld::Impl* home = nullptr;
+    uint32_t id = 0;                  // fresh for every registration
+    Rigidbody::Impl* body = nullptr;  // the body that carries it; null: static
+    int childIndex = -1;              // in the body's compound when solid on a body
     int layer = 0;
     bool trigger = false;  // as registered
 
@@ -80,7 +124,7 @@ struct Collider::Impl {
     std::unique_ptr<btCollisionObject> object;
 
     btTransform local = btTransform::getIdentity();  // shape frame in the body's frame
-    Tessel::Matrix4x4G seen;  // the object's world matrix when the backend last looked
+    physics::SceneStamp seen;                        // the object when the backend last looked
     Tessel::Vector3G scale = Tessel::Vector3G::one;
 
     GameObject& gameObject() const { return owner.gameObject(); }
@@ -101,7 +145,10 @@ struct Rigidbody::Impl {
     std::vector<Collider::Impl*> solids;  // child i of the compound
     std::vector<Collider::Impl*> triggers;
     bool holdRebuild = false;  // while several colliders change at once
-    Tessel::Matrix4x4G seen;
+    physics::SceneStamp seen;
+    // Its colliders' stamps were taken with its own, after the backend wrote the object: those
+    // on the body's object need no look of their own until the body is teleported.
+    bool collidersSeen = false;
 
     // Velocities while the body is outside the world, and always for an infinite mass.
     Tessel::Vector3G velocity = Tessel::Vector3G::zero;
@@ -111,10 +158,12 @@ struct Rigidbody::Impl {
     Tessel::Vector3G impulse = Tessel::Vector3G::zero;
     Tessel::Vector3G velocityChange = Tessel::Vector3G::zero;
     Tessel::Vector3G acceleration = Tessel::Vector3G::zero;
+    // MovePosition and MoveRotation waiting for the next step (a teleport for a dynamic body,
+    // whose object shows it at once; a path for a kinematic one).
     bool hasMovePosition = false;
     bool hasMoveRotation = false;
     Tessel::Vector3G movePosition;
-    Tessel::QuaternionG moveRotation;
+    Tessel::QuaternionG moveRotation;  // normalized
 
     // Per step: the frozen components set aside, the velocity the step started with and where.
     btVector3 frozenLinear{0, 0, 0};
@@ -123,6 +172,11 @@ struct Rigidbody::Impl {
     btTransform stepStart = btTransform::getIdentity();
 
     GameObject& gameObject() const { return owner.gameObject(); }
+    // Where the body is, with the moves a dynamic body waits to make. Needs rb.
+    btTransform pose() const;
+    bool movePending() const {
+        return (hasMovePosition || hasMoveRotation) && motion != physics::Motion::Kinematic;
+    }
 };
 
 namespace physics {
@@ -214,6 +268,7 @@ struct PhysicsWorld::Impl {
     PhysicsWorld& api;
     Layers& layers;
     std::array<uint32_t, Layers::kCount> matrix{};  // the collision matrix the pairs were built on
+    uint32_t layersRevision = 0;                    // of the layers when matrix was taken
 
     btDefaultCollisionConfiguration config;
     physics::Dispatcher dispatcher{&config};
@@ -227,6 +282,7 @@ struct PhysicsWorld::Impl {
     Tessel::Vector3G gravity{0, -9.81f, 0};
     std::vector<Rigidbody::Impl*> bodies;
     std::vector<Collider::Impl*> colliders;
+    std::vector<Collider::Impl*> parked;  // switched off, backend objects kept
     std::vector<std::pair<const GameObject*, Rigidbody::Impl*>> bodyObjects;  // sorted
     uint32_t nextId = 1;
     bool stepping = false;
@@ -246,6 +302,9 @@ struct PhysicsWorld::Impl {
     void removeBody(Rigidbody::Impl& b);
     void addCollider(Collider::Impl& c);
     void removeCollider(Collider::Impl& c);
+    // Lets go of a collider's backend objects for good.
+    void release(Collider::Impl& c);
+    void addPairsOf(btCollisionObject& o);
     void attach(Collider::Impl& c);
     void detach(Collider::Impl& c);
     void rebuildBody(Rigidbody::Impl& b);
@@ -263,7 +322,10 @@ struct PhysicsWorld::Impl {
     // Bullet side only (the scene moved the body), or the scene too (code moved the body).
     void teleport(Rigidbody::Impl& b, const btTransform& t);
     void moveBody(Rigidbody::Impl& b, const btTransform& t);
-    void writeTransform(Rigidbody::Impl& b);
+    void writeTransform(Rigidbody::Impl& b, const btTransform& t);
+    // A dynamic body's pending moves: the object shows them now, Bullet at the step.
+    void showMove(Rigidbody::Impl& b);
+    void applyMove(Rigidbody::Impl& b);
     void followBody(Rigidbody::Impl& b);
     void refreshProxy(btCollisionObject* o);
 

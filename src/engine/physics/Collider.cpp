@@ -39,23 +39,26 @@ float capsuleRadius(float radius, const Vector3G& scale, int axis) {
 
 // ---- Collider --------------------------------------------------------------------------------
 
-Collider::Collider() : impl_(std::make_unique<Impl>(*this)) {}
+Collider::Collider() = default;
+Collider::Collider(const Collider&) = default;
 
-Collider::Collider(const Collider& other)
-    : Component(other), trigger_(other.trigger_), impl_(std::make_unique<Impl>(*this)) {}
+Collider::Impl* Collider::makeImpl() const {
+    *impl_ = std::make_unique<Impl>(const_cast<Collider&>(*this));
+    return impl_->get();
+}
 
 Collider::~Collider() {
-    if (impl_->world) impl_->world->removeCollider(*impl_);
+    if (*impl_ && (*impl_)->home) (*impl_)->home->release(**impl_);
 }
 
 void Collider::setIsTrigger(bool trigger) {
     if (trigger_ == trigger) return;
     trigger_ = trigger;
-    if (impl_->world) impl_->world->api.colliderChanged(*this);
+    if (impl()->world) impl()->world->api.colliderChanged(*this);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    if (impl_->world) return impl_->body ? &impl_->body->owner : nullptr;
+    if (impl()->world) return impl()->body ? &impl()->body->owner : nullptr;
     return gameObject().getComponentInParent<Rigidbody>();
 }
 
@@ -68,7 +71,7 @@ void Collider::onDisable() {
 }
 
 void Collider::shapeChanged() {
-    if (impl_->world) impl_->world->api.colliderChanged(*this);
+    if (impl()->world) impl()->world->api.colliderChanged(*this);
 }
 
 // ---- shapes ----------------------------------------------------------------------------------
@@ -163,25 +166,21 @@ float Collider::Impl::smallestHalfExtent() const {
 
 namespace physics {
 
-void buildShape(Collider::Impl& c) {
+namespace {
+
+// The shape's measures from the collider's settings and scale; no Bullet object yet.
+void measureShape(Collider::Impl& c) {
     const Vector3G s = absolute(c.scale);
-    std::unique_ptr<btConvexShape> shape;
     if (auto* box = dynamic_cast<const BoxCollider*>(&c.owner)) {
         c.kind = ShapeKind::Box;
         c.center = box->center();
         const Vector3G h = Vector3G::scale(box->size(), s) * 0.5f;
         c.half = btVector3(std::max(h.x, kMinHalfExtent), std::max(h.y, kMinHalfExtent),
                            std::max(h.z, kMinHalfExtent));
-        auto b = std::make_unique<btBoxShape>(c.half);
-        // The margin sits inside the box; a thin box needs a thinner one.
-        const btScalar smallest = std::min({c.half.x(), c.half.y(), c.half.z()});
-        if (smallest < 4 * b->getMargin()) b->setMargin(smallest * 0.25f);
-        shape = std::move(b);
     } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&c.owner)) {
         c.kind = ShapeKind::Sphere;
         c.center = sphere->center();
         c.radius = std::max(sphere->radius() * std::max({s.x, s.y, s.z}), kMinHalfExtent);
-        shape = std::make_unique<btSphereShape>(c.radius);
     } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c.owner)) {
         c.kind = ShapeKind::Capsule;
         c.center = capsule->center();
@@ -189,23 +188,50 @@ void buildShape(Collider::Impl& c) {
         c.radius = std::max(capsuleRadius(capsule->radius(), s, c.axis), kMinHalfExtent);
         const float full = std::max(capsule->height() * component(s, c.axis), 2 * c.radius);
         c.segmentHalf = full * 0.5f - c.radius;
-        const float between = 2 * c.segmentHalf;
-        if (c.axis == 0) {
-            shape = std::make_unique<btCapsuleShapeX>(c.radius, between);
-        } else if (c.axis == 2) {
-            shape = std::make_unique<btCapsuleShapeZ>(c.radius, between);
-        } else {
-            shape = std::make_unique<btCapsuleShape>(c.radius, between);
-        }
     } else {
         // A collider type the backend does not know: a small sphere, so it still exists.
         c.kind = ShapeKind::Sphere;
         c.center = Vector3G::zero;
         c.radius = 0.5f;
-        shape = std::make_unique<btSphereShape>(c.radius);
     }
-    shape->setUserPointer(&c);
-    c.shape = std::move(shape);
+}
+
+std::unique_ptr<btConvexShape> newShape(const Collider::Impl& c) {
+    switch (c.kind) {
+        case ShapeKind::Box: {
+            auto b = std::make_unique<btBoxShape>(c.half);
+            // The margin sits inside the box; a thin box needs a thinner one.
+            const btScalar smallest = std::min({c.half.x(), c.half.y(), c.half.z()});
+            if (smallest < 4 * b->getMargin()) b->setMargin(smallest * 0.25f);
+            return b;
+        }
+        case ShapeKind::Sphere:
+            return std::make_unique<btSphereShape>(c.radius);
+        case ShapeKind::Capsule: {
+            const float between = 2 * c.segmentHalf;
+            if (c.axis == 0) return std::make_unique<btCapsuleShapeX>(c.radius, between);
+            if (c.axis == 2) return std::make_unique<btCapsuleShapeZ>(c.radius, between);
+            return std::make_unique<btCapsuleShape>(c.radius, between);
+        }
+    }
+    return std::make_unique<btSphereShape>(c.radius);
+}
+
+}  // namespace
+
+void buildShape(Collider::Impl& c) {
+    // A collider switched on again keeps its shape unless its settings or scale changed.
+    const ShapeKind kind = c.kind;
+    const btVector3 half = c.half;
+    const float radius = c.radius;
+    const float segmentHalf = c.segmentHalf;
+    const int axis = c.axis;
+    measureShape(c);
+    if (c.shape && c.kind == kind && c.half == half && c.radius == radius &&
+        c.segmentHalf == segmentHalf && c.axis == axis)
+        return;
+    c.shape = newShape(c);
+    c.shape->setUserPointer(&c);
 }
 
 }  // namespace physics

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ResetOnCopy.h"
 #include "math/BoundsG.h"
 #include "math/Vector3G.h"
 
@@ -28,19 +29,22 @@ class Collider : public Component {
     void onEnable() override;
     void onDisable() override;
 
+    // The backend's data, made on first use (a copy starts without).
     struct Impl;
-    Impl* impl() const { return impl_.get(); }
+    Impl* impl() const { return *impl_ ? impl_->get() : makeImpl(); }
 
   protected:
+    // Defined where Impl is complete; the compiler copies the settings.
     Collider();
-    Collider(const Collider& other);
+    Collider(const Collider&);
     // The shape changed: the backend rebuilds it.
     void shapeChanged();
 
   private:
     friend class PhysicsWorld;
+    Impl* makeImpl() const;
     bool trigger_ = false;
-    std::unique_ptr<Impl> impl_;
+    mutable ResetOnCopy<std::unique_ptr<Impl>> impl_;
 };
 
 class BoxCollider : public Collider {

@@ -53,6 +53,7 @@ int Layers::GetMask(std::initializer_list<std::string_view> names) const {
 
 void Layers::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (!valid(a) || !valid(b)) return;
+    ++revision_;
     if (ignore) {
         collides_[a] &= ~(1u << b);
         collides_[b] &= ~(1u << a);

@@ -28,6 +28,8 @@ class Layers {
     bool GetIgnoreLayerCollision(int a, int b) const;
     // Bits of the layers that layer collides with.
     uint32_t collisionMask(int layer) const;
+    // Counts changes to the matrix, so that whoever built on it can tell at a glance.
+    uint32_t revision() const { return revision_; }
 
     static constexpr int kDefault = 0;
     static constexpr int kIgnoreRaycast = 2;
@@ -36,6 +38,7 @@ class Layers {
   private:
     std::array<std::string, kCount> names_;
     std::array<uint32_t, kCount> collides_;
+    uint32_t revision_ = 0;
 };
 
 }  // namespace engine

@@ -148,7 +148,7 @@ struct RayQuery : btBroadphaseRayCallback {
     }
 
     void test(const Collider::Impl& c) {
-        if (((mask >> c.layer) & 1u) == 0) return;
+        if (!c.world || ((mask >> c.layer) & 1u) == 0) return;
         const btTransform pose = c.worldPose();
         const btMatrix3x3& basis = pose.getBasis();
         const btVector3 o = pose.invXform(origin);

@@ -21,21 +21,16 @@ constexpr float kMinMass = 1e-7f;
 
 }  // namespace
 
-Rigidbody::Rigidbody() : impl_(std::make_unique<Impl>(*this)) {}
+Rigidbody::Rigidbody() = default;
+Rigidbody::Rigidbody(const Rigidbody&) = default;
 
-Rigidbody::Rigidbody(const Rigidbody& other)
-    : Component(other),
-      mass_(other.mass_),
-      drag_(other.drag_),
-      angularDrag_(other.angularDrag_),
-      useGravity_(other.useGravity_),
-      kinematic_(other.kinematic_),
-      constraints_(other.constraints_),
-      continuous_(other.continuous_),
-      impl_(std::make_unique<Impl>(*this)) {}
+Rigidbody::Impl* Rigidbody::makeImpl() const {
+    *impl_ = std::make_unique<Impl>(const_cast<Rigidbody&>(*this));
+    return impl_->get();
+}
 
 Rigidbody::~Rigidbody() {
-    if (impl_->world) impl_->world->removeBody(*impl_);
+    if (*impl_ && (*impl_)->world) (*impl_)->world->removeBody(**impl_);
 }
 
 void Rigidbody::onEnable() {
@@ -49,7 +44,7 @@ void Rigidbody::onDisable() {
 void Rigidbody::setMass(float mass) {
     if (std::isnan(mass)) return;
     mass_ = mass < kMinMass ? kMinMass : mass;
-    if (impl_->world) impl_->world->api.bodyChanged(*this);
+    if (impl()->world) impl()->world->api.bodyChanged(*this);
 }
 
 void Rigidbody::setDrag(float drag) {
@@ -67,105 +62,119 @@ void Rigidbody::setUseGravity(bool on) {
 void Rigidbody::setIsKinematic(bool on) {
     if (kinematic_ == on) return;
     kinematic_ = on;
-    if (impl_->world) impl_->world->api.bodyChanged(*this);
+    if (impl()->world) impl()->world->api.bodyChanged(*this);
 }
 
 void Rigidbody::setConstraints(uint32_t c) {
     constraints_ = c & RigidbodyConstraints::FreezeAll;
-    if (impl_->world) impl_->world->api.bodyChanged(*this);
+    if (impl()->world) impl()->world->api.bodyChanged(*this);
 }
 
 void Rigidbody::setContinuousCollision(bool on) {
     continuous_ = on;
 }
 
+btTransform Rigidbody::Impl::pose() const {
+    btTransform t = rb->getWorldTransform();
+    if (!movePending()) return t;
+    if (hasMovePosition) t.setOrigin(toBt(movePosition));
+    if (hasMoveRotation) t.setRotation(toBt(moveRotation));
+    return t;
+}
+
 Vector3G Rigidbody::position() const {
-    if (impl_->rb) return fromBt(impl_->rb->getWorldTransform().getOrigin());
+    if (impl()->rb) return fromBt(impl()->pose().getOrigin());
     return gameObject().transform().position();
 }
 
 QuaternionG Rigidbody::rotation() const {
-    if (impl_->rb) return fromBt(impl_->rb->getWorldTransform().getRotation());
+    if (impl()->rb) return fromBt(impl()->pose().getRotation());
     return gameObject().transform().rotation();
 }
 
 void Rigidbody::setPosition(const Vector3G& p) {
-    if (!impl_->rb) {
+    if (!impl()->rb) {
         gameObject().transform().setPosition(p);
         return;
     }
-    btTransform t = impl_->rb->getWorldTransform();
+    // The teleport takes any move still waiting along.
+    btTransform t = impl()->pose();
+    if (impl()->movePending()) impl()->hasMovePosition = impl()->hasMoveRotation = false;
     t.setOrigin(toBt(p));
-    impl_->world->moveBody(*impl_, t);
+    impl()->world->moveBody(*impl(), t);
 }
 
 void Rigidbody::setRotation(const QuaternionG& q) {
-    if (!impl_->rb) {
+    if (!impl()->rb) {
         gameObject().transform().setRotation(q);
         return;
     }
-    btTransform t = impl_->rb->getWorldTransform();
+    btTransform t = impl()->pose();
+    if (impl()->movePending()) impl()->hasMovePosition = impl()->hasMoveRotation = false;
     t.setRotation(toBt(q.normalized()));
-    impl_->world->moveBody(*impl_, t);
+    impl()->world->moveBody(*impl(), t);
 }
 
 Vector3G Rigidbody::velocity() const {
-    if (impl_->rb && impl_->motion != Motion::Infinite) {
-        return fromBt(impl_->rb->getLinearVelocity());
+    if (impl()->rb && impl()->motion != Motion::Infinite) {
+        return fromBt(impl()->rb->getLinearVelocity());
     }
-    return impl_->velocity;
+    return impl()->velocity;
 }
 
 void Rigidbody::setVelocity(const Vector3G& v) {
-    impl_->velocity = v;
-    if (impl_->rb && impl_->motion != Motion::Infinite) impl_->rb->setLinearVelocity(toBt(v));
+    impl()->velocity = v;
+    if (impl()->rb && impl()->motion != Motion::Infinite) impl()->rb->setLinearVelocity(toBt(v));
 }
 
 Vector3G Rigidbody::angularVelocity() const {
-    if (impl_->rb && impl_->motion != Motion::Infinite) {
-        return fromBt(impl_->rb->getAngularVelocity());
+    if (impl()->rb && impl()->motion != Motion::Infinite) {
+        return fromBt(impl()->rb->getAngularVelocity());
     }
-    return impl_->angularVelocity;
+    return impl()->angularVelocity;
 }
 
 void Rigidbody::setAngularVelocity(const Vector3G& w) {
-    impl_->angularVelocity = w;
-    if (impl_->rb && impl_->motion != Motion::Infinite) impl_->rb->setAngularVelocity(toBt(w));
+    impl()->angularVelocity = w;
+    if (impl()->rb && impl()->motion != Motion::Infinite) impl()->rb->setAngularVelocity(toBt(w));
 }
 
 void Rigidbody::addForce(const Vector3G& f, ForceMode mode) {
     switch (mode) {
         case ForceMode::Force:
-            impl_->force += f;
+            impl()->force += f;
             break;
         case ForceMode::Impulse:
-            impl_->impulse += f;
+            impl()->impulse += f;
             break;
         case ForceMode::VelocityChange:
-            impl_->velocityChange += f;
+            impl()->velocityChange += f;
             break;
         case ForceMode::Acceleration:
-            impl_->acceleration += f;
+            impl()->acceleration += f;
             break;
     }
 }
 
+// Bullet takes both at the step; a dynamic body's object shows the teleport at once.
 void Rigidbody::MovePosition(const Vector3G& p) {
-    if (impl_->rb && impl_->motion == Motion::Kinematic) {
-        impl_->hasMovePosition = true;
-        impl_->movePosition = p;
+    if (!impl()->rb) {
+        setPosition(p);
         return;
     }
-    setPosition(p);
+    impl()->hasMovePosition = true;
+    impl()->movePosition = p;
+    if (impl()->motion != Motion::Kinematic) impl()->world->showMove(*impl());
 }
 
 void Rigidbody::MoveRotation(const QuaternionG& q) {
-    if (impl_->rb && impl_->motion == Motion::Kinematic) {
-        impl_->hasMoveRotation = true;
-        impl_->moveRotation = q.normalized();
+    if (!impl()->rb) {
+        setRotation(q);
         return;
     }
-    setRotation(q);
+    impl()->hasMoveRotation = true;
+    impl()->moveRotation = q.normalized();
+    if (impl()->motion != Motion::Kinematic) impl()->world->showMove(*impl());
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/ResetOnCopy.h"
 #include "math/QuaternionG.h"
 #include "math/Vector3G.h"
 
@@ -32,8 +33,9 @@ inline constexpr uint32_t FreezeAll = FreezePosition | FreezeRotation;
 
 class Rigidbody : public Component {
   public:
+    // Defined where Impl is complete; the compiler copies the settings.
     Rigidbody();
-    Rigidbody(const Rigidbody& other);
+    Rigidbody(const Rigidbody&);
     ~Rigidbody() override;
 
     // Settings; each may be changed at any time.
@@ -72,12 +74,13 @@ class Rigidbody : public Component {
     void onEnable() override;
     void onDisable() override;
 
-    // The physics backend's data for this body.
+    // The physics backend's data for this body, made on first use (a copy starts without).
     struct Impl;
-    Impl* impl() const { return impl_.get(); }
+    Impl* impl() const { return *impl_ ? impl_->get() : makeImpl(); }
 
   private:
     friend class PhysicsWorld;
+    Impl* makeImpl() const;
     float mass_ = 1;
     float drag_ = 0;
     float angularDrag_ = 0.05f;
@@ -85,7 +88,7 @@ class Rigidbody : public Component {
     bool kinematic_ = false;
     uint32_t constraints_ = RigidbodyConstraints::None;
     bool continuous_ = false;
-    std::unique_ptr<Impl> impl_;
+    mutable ResetOnCopy<std::unique_ptr<Impl>> impl_;
 };
 
 }  // namespace engine

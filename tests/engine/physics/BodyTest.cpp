@@ -1,7 +1,9 @@
 // How bodies move: drag, forces, gravity, freezes, infinite mass, kinematic bodies, and the
 // transform following the body (or teleporting it).
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "PhysicsTestSupport.h"
 
@@ -331,6 +333,63 @@ TEST_F(BodyTest, MoveOnADynamicBodyIsATeleport) {
     EXPECT_TRUE(QuaternionG::approximately(o.transform().rotation(),
                                            QuaternionG::angleAxis(45, Vector3G::up), 1e-5f));
     EXPECT_TRUE(near(b.velocity(), {0, 0, 1}));
+}
+
+// Bullet takes a dynamic body's moves at the step; the object shows them at once.
+TEST_F(BodyTest, MovesOnADynamicBodyReachThePhysicsAtTheStep) {
+    const QuaternionG quarter = QuaternionG::angleAxis(90, Vector3G::up);
+    struct Case {
+        const char* name;
+        std::function<void(Rigidbody&, GameObject&)> act;
+        Vector3G position;
+        QuaternionG rotation;
+    };
+    const std::vector<Case> cases = {
+        {"rotation only", [&](Rigidbody& b, GameObject&) { b.MoveRotation(quarter); },
+         Vector3G::zero, quarter},
+        {"a teleport after the move keeps it",
+         [&](Rigidbody& b, GameObject&) {
+             b.MoveRotation(quarter);
+             b.setPosition({0, 0, 3});
+         },
+         {0, 0, 3},
+         quarter},
+        {"a later move wins",
+         [&](Rigidbody& b, GameObject&) {
+             b.MovePosition({0, 0, 3});
+             b.MovePosition({0, 0, 5});
+         },
+         {0, 0, 5},
+         QuaternionG::identity},
+        {"code that places the object afterwards wins",
+         [&](Rigidbody& b, GameObject& o) {
+             b.MovePosition({0, 0, 3});
+             b.MoveRotation(quarter);
+             o.transform().setPositionAndRotation({0, 0, -3}, QuaternionG::identity);
+         },
+         {0, 0, -3},
+         QuaternionG::identity},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& o = object(c.name);
+        Rigidbody& b = body(o);
+        // Long along x: a ray along z tells which way the physics holds it.
+        box(o, {4, 1, 1});
+        step();
+        c.act(b, o);
+        EXPECT_TRUE(near(o.transform().position(), c.position));
+        EXPECT_TRUE(QuaternionG::approximately(o.transform().rotation(), c.rotation, 1e-5f));
+        step();
+        EXPECT_TRUE(near(b.position(), c.position));
+        EXPECT_TRUE(QuaternionG::approximately(b.rotation(), c.rotation, 1e-5f));
+        EXPECT_TRUE(near(o.transform().position(), c.position));
+        const bool turned = QuaternionG::approximately(c.rotation, quarter, 1e-5f);
+        engine::RaycastHit hit;
+        ASSERT_TRUE(world().Raycast(c.position + Vector3G{0, 0, -10}, Vector3G::forward, hit));
+        EXPECT_NEAR(hit.point.z, c.position.z - (turned ? 2.0f : 0.5f), 1e-4f);
+        o.setActive(false);
+    }
 }
 
 TEST_F(BodyTest, ABodyOutsideTheWorldKeepsItsSettingsAndVelocity) {

@@ -1,0 +1,254 @@
+// Bodies and colliders joining and leaving the physics world, and their Bullet objects.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/app/Engine.h"
+#include "engine/physics/BulletBackend.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+using physics::angularFactor;
+using physics::ContactRecord;
+using physics::fromBt;
+using physics::linearFactor;
+using physics::Motion;
+using physics::toBt;
+using physics::TriggerRecord;
+
+// ---- registration ----------------------------------------------------------------------------
+
+Motion PhysicsWorld::Impl::motionOf(const Rigidbody& b) const {
+    if (b.isKinematic()) return Motion::Kinematic;
+    if (std::isinf(b.mass())) return Motion::Infinite;
+    return Motion::Dynamic;
+}
+
+Rigidbody::Impl* PhysicsWorld::Impl::bodyFor(const GameObject& o) const {
+    for (const GameObject* g = &o; g; g = g->parent()) {
+        auto it = std::lower_bound(
+            bodyObjects.begin(), bodyObjects.end(), g,
+            [](const auto& e, const GameObject* k) { return std::less<>()(e.first, k); });
+        if (it != bodyObjects.end() && it->first == g) return it->second;
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::Impl::addBody(Rigidbody::Impl& b) {
+    b.world = this;
+    b.id = nextId++;
+    b.motion = motionOf(b.owner);
+    b.solids.clear();
+    b.triggers.clear();
+    const Transform& tr = b.gameObject().transform();
+    const btTransform start(toBt(tr.rotation()), toBt(tr.position()));
+    b.compound = std::make_unique<btCompoundShape>(false, 1);
+    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b.compound.get());
+    info.m_startWorldTransform = start;
+    info.m_linearDamping = 0;
+    info.m_angularDamping = 0;
+    b.rb = std::make_unique<btRigidBody>(info);
+    b.rb->setUserIndex(physics::kBodyObject);
+    b.rb->setUserPointer(&b);
+    // No world gravity, no gyroscopic term: gravity and drag are applied before each step.
+    b.rb->setFlags(BT_DISABLE_WORLD_GRAVITY);
+    b.rb->setGravity(btVector3(0, 0, 0));
+    if (b.motion != Motion::Infinite) {
+        b.rb->setLinearVelocity(toBt(b.velocity));
+        b.rb->setAngularVelocity(toBt(b.angularVelocity));
+    }
+    b.seen.take(tr);
+    bodies.push_back(&b);
+    const GameObject* key = &b.gameObject();
+    auto at = std::lower_bound(
+        bodyObjects.begin(), bodyObjects.end(), key,
+        [](const auto& e, const GameObject* k) { return std::less<>()(e.first, k); });
+    bodyObjects.insert(at, {key, &b});
+
+    // Colliders below the object now move with this body.
+    b.holdRebuild = true;
+    for (Collider::Impl* c : colliders) {
+        if (bodyFor(c->gameObject()) != c->body) {
+            detach(*c);
+            attach(*c);
+        }
+    }
+    b.holdRebuild = false;
+    rebuildBody(b);
+}
+
+void PhysicsWorld::Impl::removeBody(Rigidbody::Impl& b) {
+    if (b.motion != Motion::Infinite) {
+        b.velocity = fromBt(b.rb->getLinearVelocity());
+        b.angularVelocity = fromBt(b.rb->getAngularVelocity());
+    }
+    std::erase_if(bodyObjects, [&b](const auto& e) { return e.second == &b; });
+    if (b.rb->getBroadphaseHandle()) world.removeRigidBody(b.rb.get());
+    b.holdRebuild = true;
+    std::vector<Collider::Impl*> carried = b.solids;
+    carried.insert(carried.end(), b.triggers.begin(), b.triggers.end());
+    for (Collider::Impl* c : carried) {
+        detach(*c);
+        attach(*c);
+    }
+    b.holdRebuild = false;
+    std::erase(bodies, &b);
+    b.rb.reset();
+    b.compound.reset();
+    b.solids.clear();
+    b.triggers.clear();
+    b.hasMovePosition = b.hasMoveRotation = false;
+    b.world = nullptr;
+}
+
+void PhysicsWorld::Impl::addCollider(Collider::Impl& c) {
+    if (c.home == this) std::erase(parked, &c);
+    c.world = this;
+    c.home = this;
+    colliders.push_back(&c);
+    attach(c);
+}
+
+void PhysicsWorld::Impl::removeCollider(Collider::Impl& c) {
+    detach(c);
+    std::erase(colliders, &c);
+    c.world = nullptr;
+    parked.push_back(&c);
+}
+
+void PhysicsWorld::Impl::release(Collider::Impl& c) {
+    if (c.world) removeCollider(c);
+    std::erase(parked, &c);
+    if (c.object && c.object->getBroadphaseHandle()) world.removeCollisionObject(c.object.get());
+    c.object.reset();
+    c.shape.reset();
+    c.home = nullptr;
+}
+
+namespace {
+
+// Every object whose box overlaps one proxy's: the pairs a collider switched on again is in.
+struct PairFinder : btBroadphaseAabbCallback {
+    PairFinder(btBroadphaseProxy* p, btOverlappingPairCache& c) : self(p), cache(c) {}
+    bool process(const btBroadphaseProxy* other) override {
+        if (other != self) cache.addOverlappingPair(self, const_cast<btBroadphaseProxy*>(other));
+        return true;
+    }
+    btBroadphaseProxy* self;
+    btOverlappingPairCache& cache;
+};
+
+}  // namespace
+
+void PhysicsWorld::Impl::addPairsOf(btCollisionObject& o) {
+    btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    // The broadphase only looks for pairs when a box moves: one that stayed put is asked here.
+    PairFinder finder(proxy, *broadphase.getOverlappingPairCache());
+    broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, finder);
+}
+
+btTransform PhysicsWorld::Impl::poseFromScene(const Collider::Impl& c) const {
+    const Transform& tr = c.gameObject().transform();
+    return btTransform(toBt(tr.rotation()),
+                       toBt(tr.localToWorldMatrix().multiplyPoint3x4(c.center)));
+}
+
+void PhysicsWorld::Impl::attach(Collider::Impl& c) {
+    GameObject& go = c.gameObject();
+    c.id = nextId++;
+    c.layer = go.layer();
+    c.trigger = c.owner.isTrigger();
+    c.seen.take(go.transform());
+    c.scale = go.transform().lossyScale();
+    physics::buildShape(c);
+    const btTransform pose = poseFromScene(c);
+    c.body = bodyFor(go);
+    c.local = c.body ? c.body->rb->getWorldTransform().inverse() * pose : pose;
+    if (c.body && !c.trigger) {
+        // Part of the body's compound now: an object of its own from before goes.
+        if (c.object) {
+            world.removeCollisionObject(c.object.get());
+            c.object.reset();
+        }
+        c.body->solids.push_back(&c);
+        rebuildBody(*c.body);
+        return;
+    }
+    if (!c.object) {
+        c.object = std::make_unique<btCollisionObject>();
+        c.object->setUserIndex(physics::kColliderObject);
+        c.object->setUserPointer(&c);
+    }
+    c.object->setCollisionShape(c.shape.get());
+    c.object->setWorldTransform(pose);
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    c.object->setCollisionFlags(flags);
+    c.object->forceActivationState(ISLAND_SLEEPING);
+    if (btBroadphaseProxy* proxy = c.object->getBroadphaseHandle()) {
+        // Bullet moves a static box it is handed into its moving set, even an unchanged one.
+        btVector3 lo, hi;
+        c.shape->getAabb(pose, lo, hi);
+        const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold,
+                               gContactBreakingThreshold);
+        if (lo - margin != proxy->m_aabbMin || hi + margin != proxy->m_aabbMax)
+            world.updateSingleAabb(c.object.get());
+        addPairsOf(*c.object);
+    } else {
+        world.addCollisionObject(c.object.get());
+    }
+    if (c.body) c.body->triggers.push_back(&c);
+}
+
+// The collider takes part in nothing until attached again, and keeps its Bullet objects.
+void PhysicsWorld::Impl::detach(Collider::Impl& c) {
+    forget(c);
+    if (c.object) {
+        // It stays in Bullet's world, where the filters see it as switched off; its pairs go.
+        broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(
+            c.object->getBroadphaseHandle(), &dispatcher);
+        if (c.body) std::erase(c.body->triggers, &c);
+    } else if (c.body) {
+        std::erase(c.body->solids, &c);
+        c.childIndex = -1;
+        rebuildBody(*c.body);
+    }
+    c.body = nullptr;
+}
+
+void PhysicsWorld::Impl::rebuildBody(Rigidbody::Impl& b) {
+    if (b.holdRebuild || !b.rb) return;
+    if (b.rb->getBroadphaseHandle()) world.removeRigidBody(b.rb.get());
+    while (b.compound->getNumChildShapes() > 0)
+        b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+    for (size_t i = 0; i < b.solids.size(); ++i) {
+        b.solids[i]->childIndex = static_cast<int>(i);
+        b.compound->addChildShape(b.solids[i]->local, b.solids[i]->shape.get());
+    }
+    if (b.solids.empty()) b.compound->addChildShape(btTransform::getIdentity(), &placeholder);
+    b.rb->setCollisionShape(b.compound.get());
+    applyMassAndFactors(b);
+    world.addRigidBody(b.rb.get());
+    b.rb->forceActivationState(DISABLE_DEACTIVATION);
+}
+
+void PhysicsWorld::Impl::applyMassAndFactors(Rigidbody::Impl& b) {
+    const int flags = b.rb->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
+                                                    btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (b.motion == Motion::Dynamic) {
+        const float mass = b.owner.mass();
+        btVector3 inertia(0, 0, 0);
+        b.compound->calculateLocalInertia(mass, inertia);
+        b.rb->setMassProps(mass, inertia);
+        b.rb->setCollisionFlags(flags);
+    } else {
+        // Nothing pushes it; Bullet moves it as a kinematic body along the path we give it.
+        b.rb->setMassProps(0, btVector3(0, 0, 0));
+        b.rb->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    }
+    b.rb->setLinearFactor(linearFactor(b.owner.constraints()));
+    b.rb->setAngularFactor(angularFactor(b.owner.constraints()));
+    b.rb->updateInertiaTensor();
+}
+}  // namespace engine
