@@ -49,6 +49,23 @@ TEST_F(SingletonTest, ExistingNeverCreates) {
     EXPECT_EQ(eng().find("(singleton) Service"), nullptr);
 }
 
+// A lookup that found nothing is remembered only until the scene changes.
+TEST_F(SingletonTest, AnInstanceMadeOrShownAfterAFailedLookupIsFound) {
+    EXPECT_EQ(Service::Existing(), nullptr);
+    EXPECT_EQ(Service::Existing(), nullptr);
+    GameObject& hidden = make("hidden");
+    hidden.setActive(false);
+    hidden.addComponent<Service>().value = 3;
+    EXPECT_EQ(Service::Existing(), nullptr) << "inactive objects are not found";
+    hidden.setActive(true);
+    ASSERT_NE(Service::Existing(), nullptr);
+    EXPECT_EQ(Service::Existing()->value, 3);
+
+    // A disabled instance does not play its role, but the scene still has it.
+    Service::Existing()->setEnabled(false);
+    EXPECT_EQ(Service::Existing()->value, 3);
+}
+
 TEST_F(SingletonTest, AfterItsDestructionInstanceWarnsAndReturnsNull) {
     Service* s = Service::Instance();
     eng().destroy(&s->gameObject());
