@@ -1,6 +1,7 @@
 // Key-value store of integers and strings that survives the process: one JSON file, written
 // by save() through a temporary file that replaces the old one, which is kept as a backup.
-// A damaged file is reported with its path and the backup is used instead.
+// A damaged file is reported with its path and the backup is used instead; a single bad value
+// is dropped with a warning and the rest kept.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +38,8 @@ class PreferenceStore {
     size_t size() const { return ints_.size() + strings_.size(); }
 
     static constexpr const char* kFileName = "prefs.json";
+    // A larger file is no store of ours; it is treated as damaged.
+    static constexpr size_t kMaxFileBytes = size_t{16} << 20;
 
   private:
     bool readFile(const std::string& file, std::string& error);
