@@ -208,7 +208,11 @@ bool PreferenceStore::readFile(const std::string& file, std::string& error) {
         error = "cannot be read: " + in.error;
         return false;
     }
-    json doc = json::parse(in.text, nullptr, false);
+    return readText(in.text, file, error);
+}
+
+bool PreferenceStore::readText(std::string_view text, const std::string& file, std::string& error) {
+    json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         error = "is not valid JSON";
         return false;
@@ -259,6 +263,10 @@ void PreferenceStore::reload() {
 }
 
 bool PreferenceStore::writeTemporary(const std::string& tmp, std::string& error) const {
+    return writeAll(tmp, text(), error);
+}
+
+std::string PreferenceStore::text() const {
     json doc;
     doc["format"] = kFormat;
     doc["version"] = kVersion;
@@ -269,7 +277,7 @@ bool PreferenceStore::writeTemporary(const std::string& tmp, std::string& error)
     for (const auto& [k, v] : strings_)
         doc["strings"][k] = v;
     // A string that is not UTF-8 is saved with replacement characters rather than not at all.
-    return writeAll(tmp, doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n", error);
+    return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 bool PreferenceStore::save() {

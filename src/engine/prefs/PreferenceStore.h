@@ -29,6 +29,14 @@ class PreferenceStore {
     // Reads the file again, replacing what is held in memory.
     void reload();
 
+    // The file as save() writes it, and reading one from text: false (and why) when the text
+    // is no store, which leaves the values as they were. fileName names it in warnings.
+    std::string text() const;
+    bool readText(std::string_view text, const std::string& fileName, std::string& error);
+    bool sameValues(const PreferenceStore& other) const {
+        return ints_ == other.ints_ && strings_ == other.strings_;
+    }
+
     const std::string& path() const { return path_; }
     const std::string& backupPath() const { return backupPath_; }
     bool persistent() const { return !path_.empty(); }
