@@ -85,5 +85,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The catalogue only adds checks.
     require(!withCatalogue.ok || withoutCatalogue.ok,
             "what passes with a catalogue passes without");
+    // How the document is laid out does not matter: the same values written compactly load too.
+    if (withoutCatalogue.ok) {
+        const std::string compact = nlohmann::ordered_json::parse(text).dump();
+        game::GameSetup again;
+        const auto reloaded = game::GameSetup::LoadFromText(compact, kName, nullptr, again);
+        require(reloaded.ok, "a loaded asset written compactly loads again");
+        require(again.GameCars.size() == bare.GameCars.size() &&
+                    again.worldInfo.size() == bare.worldInfo.size(),
+                "a loaded asset written compactly loads the same");
+    }
     return 0;
 }
