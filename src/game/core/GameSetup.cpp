@@ -1,9 +1,5 @@
 #include "game/core/GameSetup.h"
 
-#include <algorithm>
-#include <cfloat>
-#include <climits>
-#include <cmath>
 #include <map>
 #include <optional>
 #include <utility>
