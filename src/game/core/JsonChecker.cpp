@@ -12,105 +12,6 @@ using Json = JsonChecker::Json;
 
 namespace {
 
-struct TooDeep {
-    std::string path;
-};
-
-// The parser keeps the last of two equal keys; that hides a mistake, so it is reported. It also
-// caps the fields of an object and the depth, since the parser's ordered objects take time in
-// their size for every key added.
-class RepeatedKeyWatch {
-  public:
-    explicit RepeatedKeyWatch(JsonChecker& checker) : checker_(checker) {}
-
-    bool operator()(int, Json::parse_event_t event, Json& parsed) {
-        switch (event) {
-            case Json::parse_event_t::object_start:
-                push(false);
-                break;
-            case Json::parse_event_t::array_start:
-                push(true);
-                break;
-            case Json::parse_event_t::key:
-                if (!frames_.empty()) return key(parsed.get_ref<const std::string&>());
-                break;
-            case Json::parse_event_t::object_end:
-            case Json::parse_event_t::array_end:
-                if (!frames_.empty()) frames_.pop_back();
-                advance();
-                break;
-            case Json::parse_event_t::value:
-                advance();
-                break;
-        }
-        return true;
-    }
-
-  private:
-    struct Frame {
-        bool array = false;
-        bool overflowed = false;
-        size_t index = 0;
-        std::string key;
-        std::set<std::string, std::less<>> keys;
-    };
-    JsonChecker& checker_;
-    std::vector<Frame> frames_;
-
-    // False drops the field from the document.
-    bool key(const std::string& k) {
-        Frame& top = frames_.back();
-        top.key = k;
-        if (top.keys.contains(k)) {
-            // Past the cap the path is not even built: counting is enough.
-            if (checker_.full())
-                checker_.countOnly();
-            else
-                checker_.report(path(true), "duplicate field");
-            return true;
-        }
-        if (top.keys.size() < JsonChecker::kMaxFieldsPerObject) {
-            top.keys.insert(k);
-            return true;
-        }
-        if (!top.overflowed && checker_.full()) {
-            checker_.countOnly();
-        } else if (!top.overflowed) {
-            checker_.report(path(false), "expected at most " +
-                                             std::to_string(JsonChecker::kMaxFieldsPerObject) +
-                                             " fields, found more");
-        }
-        top.overflowed = true;
-        return false;
-    }
-
-    void push(bool array) {
-        if (frames_.size() >= JsonChecker::kMaxDepth) throw TooDeep{path(true)};
-        Frame f;
-        f.array = array;
-        frames_.push_back(std::move(f));
-    }
-    void advance() {
-        if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
-    }
-    // Built by appending, so a deep document costs its depth per message, not its square.
-    std::string path(bool withLastKey) const {
-        std::string p;
-        for (size_t i = 0; i < frames_.size(); ++i) {
-            const Frame& f = frames_[i];
-            if (f.array) {
-                p += '[';
-                p += std::to_string(f.index);
-                p += ']';
-            } else if (withLastKey || i + 1 < frames_.size()) {
-                if (!p.empty()) p += '.';
-                p += f.key;
-            }
-        }
-        return p;
-    }
-};
-
 // "line 3, column 7 (byte 42): syntax error while parsing ..."
 std::string syntaxError(std::string_view fileName, std::string_view text,
                         const Json::parse_error& e) {
@@ -133,27 +34,155 @@ std::string syntaxError(std::string_view fileName, std::string_view text,
            std::to_string(at - lineStart + 1) + " (byte " + std::to_string(e.byte) + "): " + reason;
 }
 
-}  // namespace
+// Builds the document from the parser's events. The parser keeps the last of two equal keys;
+// that hides a mistake, so it is reported here with its path. Objects and nesting are capped:
+// the ordered objects take time in their size for every key added. (nlohmann's own callback
+// parser is no use here: it scans the parent of every closed object, so a long array of
+// objects took time in the square of its length.)
+class DocumentBuilder {
+  public:
+    DocumentBuilder(JsonChecker& checker, std::string_view file, std::string_view text)
+        : checker_(checker), file_(file), text_(text) {}
 
-std::optional<Json> JsonChecker::parse(std::string_view text) {
-    std::string failure;
-    try {
-        return Json::parse(text.begin(), text.end(), RepeatedKeyWatch(*this));
-    } catch (const Json::parse_error& e) {
-        failure = syntaxError(file_, text, e);
-    } catch (const Json::exception& e) {
-        // e.g. a number too large for a double; the parser gives no position for those.
+    Json root;
+    std::string failure;  // why the text is no document
+
+    bool null() { return add(Json(nullptr)); }
+    bool boolean(bool v) { return add(Json(v)); }
+    bool number_integer(Json::number_integer_t v) { return add(Json(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) { return add(Json(v)); }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return add(Json(v)); }
+    bool string(Json::string_t& v) { return add(Json(std::move(v))); }
+    bool binary(Json::binary_t& v) { return add(Json::binary(std::move(v))); }
+    bool start_object(std::size_t) { return open(Json::object(), false); }
+    bool start_array(std::size_t) { return open(Json::array(), true); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool key(Json::string_t& k);
+
+    bool parse_error(std::size_t, const std::string&, const Json::parse_error& e) {
+        failure = syntaxError(file_, text_, e);
+        return false;
+    }
+    // e.g. a number too large for a double; the parser gives no position for those.
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& e) {
         std::string reason = e.what();
         if (size_t p = reason.find("] "); p != std::string::npos) reason.erase(0, p + 2);
         failure = file_ + ": invalid JSON: " + reason;
-    } catch (const TooDeep& e) {
-        failure = file_ + ": " + (e.path.empty() ? "top level" : e.path) + ": nested more than " +
-                  std::to_string(kMaxDepth) + " levels deep";
+        return false;
     }
+
+  private:
+    struct Frame {
+        bool array = false;
+        bool keepNext = true;  // false: the value after the current key is dropped
+        bool overflowed = false;
+        size_t index = 0;
+        std::string key;
+        std::set<std::string, std::less<>> keys;
+        Json* value = nullptr;  // null inside a dropped value
+    };
+    JsonChecker& checker_;
+    std::string file_;
+    std::string_view text_;
+    std::vector<Frame> frames_;
+
+    // Where the next value goes; null when it is dropped. A container's slot stays put while
+    // it is open, since its parent takes no other value until it closes.
+    Json* place() {
+        if (frames_.empty()) return &root;
+        Frame& f = frames_.back();
+        if (!f.value || !f.keepNext) return nullptr;
+        if (f.array) {
+            f.value->push_back(Json());
+            return &f.value->back();
+        }
+        return &(*f.value)[f.key];
+    }
+    bool add(Json v) {
+        if (Json* slot = place()) *slot = std::move(v);
+        advance();
+        return true;
+    }
+    bool open(Json empty, bool array) {
+        if (frames_.size() >= JsonChecker::kMaxDepth) {
+            const std::string p = path(true);
+            failure = file_ + ": " + (p.empty() ? "top level" : p) + ": nested more than " +
+                      std::to_string(JsonChecker::kMaxDepth) + " levels deep";
+            return false;
+        }
+        Json* slot = place();
+        if (slot) *slot = std::move(empty);
+        Frame f;
+        f.array = array;
+        f.value = slot;
+        frames_.push_back(std::move(f));
+        return true;
+    }
+    bool close() {
+        if (!frames_.empty()) frames_.pop_back();
+        advance();
+        return true;
+    }
+    void advance() {
+        if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+    }
+    // Built by appending, so a deep document costs its depth per message, not its square.
+    std::string path(bool withLastKey) const {
+        std::string p;
+        for (size_t i = 0; i < frames_.size(); ++i) {
+            const Frame& f = frames_[i];
+            if (f.array) {
+                p += '[';
+                p += std::to_string(f.index);
+                p += ']';
+            } else if (withLastKey || i + 1 < frames_.size()) {
+                if (!p.empty()) p += '.';
+                p += f.key;
+            }
+        }
+        return p;
+    }
+};
+
+bool DocumentBuilder::key(Json::string_t& k) {
+    Frame& top = frames_.back();
+    top.key = k;
+    top.keepNext = true;
+    if (top.keys.contains(k)) {
+        // Past the cap the path is not even built: counting is enough.
+        if (checker_.full())
+            checker_.countOnly();
+        else
+            checker_.report(path(true), "duplicate field");
+        return true;
+    }
+    if (top.keys.size() < JsonChecker::kMaxFieldsPerObject) {
+        top.keys.insert(k);
+        return true;
+    }
+    if (!top.overflowed && checker_.full()) {
+        checker_.countOnly();
+    } else if (!top.overflowed) {
+        checker_.report(path(false), "expected at most " +
+                                         std::to_string(JsonChecker::kMaxFieldsPerObject) +
+                                         " fields, found more");
+    }
+    top.overflowed = true;
+    top.keepNext = false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<Json> JsonChecker::parse(std::string_view text) {
+    DocumentBuilder builder(*this, file_, text);
+    if (Json::sax_parse(text.begin(), text.end(), &builder)) return std::move(builder.root);
     // Only the reason the text is no document counts then.
     errors_.clear();
     count_ = 0;
-    add(std::move(failure));
+    add(std::move(builder.failure));
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,29 @@ TEST(JsonCheckerCap, ThousandsOfRepeatedFieldsGiveTheFirstFiftyAndACount) {
             message += e + "\n";
         EXPECT_LT(message.size(), (JsonChecker::kMaxErrors + 1) * (path.size() + 64));
     }
+}
+
+// Every closed object used to cost a scan of the array holding it; a few hundred kilobytes of
+// empty worlds took minutes.
+TEST(JsonCheckerCap, ALongArrayOfObjectsIsCheckedEntryByEntry) {
+    const size_t worlds = 50000;
+    std::string text = "{\"worldInfo\": [";
+    for (size_t i = 0; i < worlds; ++i)
+        text += i == 0 ? "{}" : ", {}";
+    text += "]}";
+    const std::vector<std::string> errors = checkerErrors(text);
+    ASSERT_EQ(errors.size(), JsonChecker::kMaxErrors + 1);
+    const auto tooMany = std::find(errors.begin(), errors.end(),
+                                   kCheckedFile +
+                                       ": worldInfo: expected an array of 1 to 10 worlds, found "
+                                       "an array of 50000 entries");
+    ASSERT_NE(tooMany, errors.end());
+    EXPECT_EQ(*(tooMany + 1),
+              kCheckedFile + ": worldInfo[0].worldName: missing (expected a non-empty string)");
+    // Five required fields are missing at the top level, each world lacks its name.
+    EXPECT_EQ(errors.back(), kCheckedFile + ": ... and " +
+                                 std::to_string(5 + 1 + worlds - JsonChecker::kMaxErrors) +
+                                 " more errors");
 }
 
 TEST(JsonCheckerCap, FiftyErrorsAreAllShownAndOneMoreIsCounted) {
