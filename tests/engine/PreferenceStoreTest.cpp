@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <filesystem>
@@ -145,14 +146,156 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DamageCase{"truncated", "{\"format\": \"rushline-prefs\", \"version\": 1, \"ints\": {\"co"},
         DamageCase{"empty", ""}, DamageCase{"binary", "\x01\x02\xff\xfe garbage"},
-        DamageCase{
-            "wrongType",
-            "{\"format\": \"rushline-prefs\", \"version\": 1, \"ints\": {\"coins\": \"lots\"}}"},
-        DamageCase{
-            "outOfRange",
-            "{\"format\": \"rushline-prefs\", \"version\": 1, \"ints\": {\"coins\": 99999999999}}"},
-        DamageCase{"notOurs", "{\"hello\": 1}"}),
+        DamageCase{"notOurs", "{\"hello\": 1}"}, DamageCase{"array", "[1, 2]"},
+        DamageCase{"formatNotAString", "{\"format\": 7, \"version\": 1}"},
+        DamageCase{"formatObject", "{\"format\": {\"a\": 1}, \"version\": 1}"},
+        DamageCase{"versionString", "{\"format\": \"rushline-prefs\", \"version\": \"1\"}"},
+        DamageCase{"versionWraps",
+                   "{\"format\": \"rushline-prefs\", \"version\": 18446744073709551615}"},
+        DamageCase{"versionFuture", "{\"format\": \"rushline-prefs\", \"version\": 2}"},
+        DamageCase{"intsNotAnObject",
+                   "{\"format\": \"rushline-prefs\", \"version\": 1, \"ints\": [1]}"},
+        DamageCase{"stringsNotAnObject",
+                   "{\"format\": \"rushline-prefs\", \"version\": 1, \"strings\": \"x\"}"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What is not a file of text (a folder, a pipe nobody writes to) or too large to be ours is
+// damaged like bad text is, and reading it neither hangs nor fills memory.
+class UnreadableFileTest : public PreferenceStoreTest,
+                           public ::testing::WithParamInterface<const char*> {
+  protected:
+    void plant(const std::string& kind) {
+        if (kind == "folder") {
+            fs::create_directories(file());
+        } else if (kind == "pipe") {
+            ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0);
+        } else {
+            std::ofstream out(file(), std::ios::binary);
+            const std::string chunk(1 << 20, ' ');
+            for (size_t i = 0; i <= PreferenceStore::kMaxFileBytes / chunk.size(); ++i)
+                out << chunk;
+        }
+    }
+};
+
+TEST_P(UnreadableFileTest, IsDamagedAndTheBackupIsUsed) {
+    {
+        PreferenceStore s(dir.string());
+        s.setInt("coins", 10);
+        ASSERT_TRUE(s.save());
+    }
+    fs::rename(file(), file() + ".bak");
+    plant(GetParam());
+    engine::LogCapture log;
+    PreferenceStore s(dir.string());
+    EXPECT_EQ(s.lastLoad(), PreferenceStore::LoadResult::LoadedBackup);
+    EXPECT_EQ(s.getInt("coins"), 10);
+    EXPECT_EQ(log.count(LogLevel::Error, file() + " cannot be read"), 1u);
+    EXPECT_TRUE(fs::exists(file() + ".damaged"));
+    ASSERT_TRUE(s.save());
+    EXPECT_TRUE(fs::is_regular_file(file()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableFileTest, ::testing::Values("folder", "pipe", "huge"));
+
+struct BadValueCase {
+    const char* name;
+    const char* field;  // as the warning names it
+    const char* entries;
+};
+
+void PrintTo(const BadValueCase& a, std::ostream* os) {
+    *os << a.name;
+}
+
+class BadValueTest : public PreferenceStoreTest,
+                     public ::testing::WithParamInterface<BadValueCase> {};
+
+TEST_P(BadValueTest, IsDroppedWithAWarningAndTheRestKept) {
+    const BadValueCase& c = GetParam();
+    write(file(),
+          std::string("{\"format\": \"rushline-prefs\", \"version\": 1, ") + c.entries + "}");
+    engine::LogCapture log;
+    PreferenceStore s(dir.string());
+    EXPECT_EQ(s.lastLoad(), PreferenceStore::LoadResult::Loaded);
+    EXPECT_EQ(s.getInt("keep"), 7);
+    EXPECT_EQ(s.getString("name"), "Ann");
+    EXPECT_EQ(s.size(), 2u);
+    EXPECT_EQ(log.count(LogLevel::Warning, std::string("\"") + c.field + "\""), 1u);
+    EXPECT_EQ(log.count(LogLevel::Error), 0u);
+    EXPECT_FALSE(fs::exists(file() + ".damaged"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, BadValueTest,
+    ::testing::Values(
+        BadValueCase{
+            "wrongType", "ints.bad",
+            "\"ints\": {\"keep\": 7, \"bad\": \"lots\"}, \"strings\": {\"name\": \"Ann\"}"},
+        BadValueCase{
+            "outOfRange", "ints.bad",
+            "\"ints\": {\"bad\": 99999999999, \"keep\": 7}, \"strings\": {\"name\": \"Ann\"}"},
+        BadValueCase{"wrapsToMinusOne", "ints.bad",
+                     "\"ints\": {\"bad\": 18446744073709551615, \"keep\": 7}, "
+                     "\"strings\": {\"name\": \"Ann\"}"},
+        BadValueCase{
+            "belowIntMin", "ints.bad",
+            "\"ints\": {\"bad\": -2147483649, \"keep\": 7}, \"strings\": {\"name\": \"Ann\"}"},
+        BadValueCase{"fraction", "ints.bad",
+                     "\"ints\": {\"bad\": 1.5, \"keep\": 7}, \"strings\": {\"name\": \"Ann\"}"},
+        BadValueCase{"stringNotAString", "strings.bad",
+                     "\"ints\": {\"keep\": 7}, \"strings\": {\"name\": \"Ann\", \"bad\": [1]}"},
+        BadValueCase{"keyHeldTwice", "strings.keep",
+                     "\"ints\": {\"keep\": 7}, \"strings\": {\"name\": \"Ann\", \"keep\": \"x\"}"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferenceStoreTest, TheLimitsOfAnIntAreKept) {
+    write(file(),
+          "{\"format\": \"rushline-prefs\", \"version\": 1, \"ints\": {\"max\": 2147483647, "
+          "\"min\": -2147483648}}");
+    engine::LogCapture log;
+    PreferenceStore s(dir.string());
+    EXPECT_EQ(s.getInt("max"), 2147483647);
+    EXPECT_EQ(s.getInt("min"), -2147483647 - 1);
+    EXPECT_EQ(log.count(LogLevel::Warning), 0u);
+}
+
+// A link planted where save() writes its temporary files must not make it write through the
+// link: the target stays as it was.
+class PlantedLinkTest : public PreferenceStoreTest,
+                        public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PlantedLinkTest, IsReplacedNotFollowed) {
+    PreferenceStore s(dir.string());
+    s.setInt("coins", 1);
+    ASSERT_TRUE(s.save());
+    const std::string target = (dir / "precious.txt").string();
+    write(target, "keep me");
+    fs::create_symlink(target, file() + GetParam());
+    s.setInt("coins", 2);
+    ASSERT_TRUE(s.save());
+    EXPECT_EQ(read(target), "keep me");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file())));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(s.backupPath())));
+    EXPECT_EQ(PreferenceStore(dir.string()).getInt("coins"), 2);
+    EXPECT_NE(read(s.backupPath()).find("\"coins\": 1"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, PlantedLinkTest, ::testing::Values(".tmp", ".bak.tmp"),
+                         [](const auto& info) {
+                             return std::string(info.param[1] == 'b' ? "backup" : "main");
+                         });
+
+TEST_F(PreferenceStoreTest, AStringThatIsNotUtf8IsSavedNotThrown) {
+    PreferenceStore s(dir.string());
+    s.setString("name", "bad \xff byte");
+    s.setInt("coins", 3);
+    ASSERT_TRUE(s.save());
+    PreferenceStore again(dir.string());
+    EXPECT_EQ(again.lastLoad(), PreferenceStore::LoadResult::Loaded);
+    EXPECT_EQ(again.getInt("coins"), 3);
+    EXPECT_EQ(again.getString("name"), "bad \xEF\xBF\xBD byte");
+}
 
 TEST_F(PreferenceStoreTest, BothFilesDamagedStartsEmptyAndSaysSo) {
     write(file(), "not json");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -259,6 +261,32 @@ TEST_F(Executable, AReportWhoseWriteFailsExitsWithOne) {
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find("cannot write the report to /dev/full"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("frames 5,"), std::string::npos) << r.out;
+}
+
+// What --config names may be no file of text at all; each ends at once with the reason, exit 2.
+// (The timeout only bounds a regression: before, /dev/zero grew without end and a pipe hung.)
+TEST_F(Executable, AConfigurationThatIsNoRegularFileIsRefusedWithTheReason) {
+    std::filesystem::create_directories(dir);
+    const std::string fifo = (dir / "pipe.json").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"/dev/zero", "it is a device, not a regular file"},
+        {fifo, "it is a pipe, not a regular file"},
+        {dir.string(), "it is a folder"},
+        {"/proc/self/mem", "reading it failed: Input/output error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto r = runCommand("timeout 60 " + run("--headless --frames 5 --config " + c.path +
+                                                " --data-dir " + (dir / "data").string()));
+        EXPECT_EQ(r.status, 2) << r.out;
+        EXPECT_NE(r.out.find(c.path + ": cannot be read: " + c.reason), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("frames 5"), std::string::npos) << r.out;
+    }
 }
 
 TEST_F(Executable, HelpListsTheOptionsAndSucceeds) {

@@ -6,12 +6,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 
 #include "engine/base/Log.h"
+#include "engine/base/OutsideFile.h"
 
 namespace engine {
 
@@ -23,6 +23,26 @@ namespace {
 constexpr const char* kFormat = "rushline-prefs";
 constexpr int kVersion = 1;
 
+using IntMap = std::map<std::string, int, std::less<>>;
+using StringMap = std::map<std::string, std::string, std::less<>>;
+
+// An integer that fits an int; anything else (a float, a string, a number that would wrap)
+// is refused.
+std::optional<int> intValue(const json& v) {
+    if (v.is_number_unsigned()) {
+        const auto n = v.get<std::uint64_t>();
+        if (n > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+        return static_cast<int>(n);
+    }
+    if (v.is_number_integer()) {
+        const auto n = v.get<std::int64_t>();
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+            return std::nullopt;
+        return static_cast<int>(n);
+    }
+    return std::nullopt;
+}
+
 bool syncAndClose(int fd, std::string& error) {
     bool ok = ::fsync(fd) == 0;
     if (!ok) error = std::string("fsync failed: ") + std::strerror(errno);
@@ -33,8 +53,15 @@ bool syncAndClose(int fd, std::string& error) {
     return ok;
 }
 
+// Writes a new file in place of whatever has that name. Whatever was there (a stale file, or a
+// symbolic link planted to make the store overwrite its target) is unlinked, not followed, and
+// the file is created afresh.
 bool writeAll(const std::string& file, const std::string& text, std::string& error) {
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (::unlink(file.c_str()) != 0 && errno != ENOENT) {
+        error = std::string("cannot remove the old file: ") + std::strerror(errno);
+        return false;
+    }
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = std::string("cannot open for writing: ") + std::strerror(errno);
         return false;
@@ -51,6 +78,64 @@ bool writeAll(const std::string& file, const std::string& text, std::string& err
         done += static_cast<size_t>(n);
     }
     return syncAndClose(fd, error);
+}
+
+// Takes the values of a parsed store; false (and why) when it is not one of ours.
+bool readDocument(const std::string& file, const json& doc, IntMap& intsOut, StringMap& stringsOut,
+                  std::string& error) {
+    const auto format = doc.is_object() ? doc.find("format") : doc.end();
+    if (!doc.is_object() || format == doc.end() || !format->is_string() ||
+        format->get_ref<const std::string&>() != kFormat) {
+        error = "is not a preference file (field \"format\" is missing or wrong)";
+        return false;
+    }
+    const auto version = doc.find("version");
+    const std::optional<int> versionNumber =
+        version == doc.end() ? std::nullopt : intValue(*version);
+    if (!versionNumber || *versionNumber > kVersion) {
+        error = "has an unknown \"version\"";
+        return false;
+    }
+    const auto ints = doc.find("ints");
+    const auto strings = doc.find("strings");
+    if (ints != doc.end() && !ints->is_object()) {
+        error = "field \"ints\" is not an object";
+        return false;
+    }
+    if (strings != doc.end() && !strings->is_object()) {
+        error = "field \"strings\" is not an object";
+        return false;
+    }
+    // One bad value loses that value only, not the whole store.
+    IntMap intValues;
+    StringMap stringValues;
+    if (ints != doc.end()) {
+        for (const auto& [k, v] : ints->items()) {
+            if (const std::optional<int> n = intValue(v)) {
+                intValues.emplace(k, *n);
+            } else {
+                Log::warning("Preference file ", file, ": field \"ints.", k,
+                             "\" is not an integer that fits an int; dropped");
+            }
+        }
+    }
+    if (strings != doc.end()) {
+        for (const auto& [k, v] : strings->items()) {
+            if (!v.is_string()) {
+                Log::warning("Preference file ", file, ": field \"strings.", k,
+                             "\" is not a string; dropped");
+            } else if (intValues.count(k) != 0) {
+                // A key holds one type at a time.
+                Log::warning("Preference file ", file, ": field \"strings.", k,
+                             "\" repeats a key of \"ints\"; dropped");
+            } else {
+                stringValues.emplace(k, v.get<std::string>());
+            }
+        }
+    }
+    intsOut = std::move(intValues);
+    stringsOut = std::move(stringValues);
+    return true;
 }
 
 void syncFolder(const std::string& folder) {
@@ -118,63 +203,28 @@ void PreferenceStore::deleteAll() {
 }
 
 bool PreferenceStore::readFile(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot be opened";
+    OutsideFile in = OutsideFile::read(file, kMaxFileBytes);
+    if (!in.ok()) {
+        error = "cannot be read: " + in.error;
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    json doc = json::parse(buffer.str(), nullptr, false);
+    return readText(in.text, file, error);
+}
+
+bool PreferenceStore::readText(std::string_view text, const std::string& file, std::string& error) {
+    json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         error = "is not valid JSON";
         return false;
     }
-    if (!doc.is_object() || doc.value("format", "") != kFormat) {
-        error = "is not a preference file (field \"format\" is missing or wrong)";
+    // Every access below checks the type first; the catch is the last line of defence, since
+    // a type error escaping here would stop the game on every start.
+    try {
+        return readDocument(file, doc, ints_, strings_, error);
+    } catch (const json::exception& e) {
+        error = std::string("is not a preference file (") + e.what() + ")";
         return false;
     }
-    if (!doc.contains("version") || !doc["version"].is_number_integer() ||
-        doc["version"].get<int>() > kVersion) {
-        error = "has an unknown \"version\"";
-        return false;
-    }
-    std::map<std::string, int, std::less<>> ints;
-    std::map<std::string, std::string, std::less<>> strings;
-    if (doc.contains("ints")) {
-        if (!doc["ints"].is_object()) {
-            error = "field \"ints\" is not an object";
-            return false;
-        }
-        for (auto& [k, v] : doc["ints"].items()) {
-            if (!v.is_number_integer()) {
-                error = "field \"ints." + k + "\" is not an integer";
-                return false;
-            }
-            const long long n = v.get<long long>();
-            if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
-                error = "field \"ints." + k + "\" is out of range";
-                return false;
-            }
-            ints.emplace(k, static_cast<int>(n));
-        }
-    }
-    if (doc.contains("strings")) {
-        if (!doc["strings"].is_object()) {
-            error = "field \"strings\" is not an object";
-            return false;
-        }
-        for (auto& [k, v] : doc["strings"].items()) {
-            if (!v.is_string()) {
-                error = "field \"strings." + k + "\" is not a string";
-                return false;
-            }
-            strings.emplace(k, v.get<std::string>());
-        }
-    }
-    ints_ = std::move(ints);
-    strings_ = std::move(strings);
-    return true;
 }
 
 void PreferenceStore::reload() {
@@ -213,6 +263,10 @@ void PreferenceStore::reload() {
 }
 
 bool PreferenceStore::writeTemporary(const std::string& tmp, std::string& error) const {
+    return writeAll(tmp, text(), error);
+}
+
+std::string PreferenceStore::text() const {
     json doc;
     doc["format"] = kFormat;
     doc["version"] = kVersion;
@@ -222,7 +276,8 @@ bool PreferenceStore::writeTemporary(const std::string& tmp, std::string& error)
         doc["ints"][k] = v;
     for (const auto& [k, v] : strings_)
         doc["strings"][k] = v;
-    return writeAll(tmp, doc.dump(2) + "\n", error);
+    // A string that is not UTF-8 is saved with replacement characters rather than not at all.
+    return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 bool PreferenceStore::save() {
@@ -240,11 +295,19 @@ bool PreferenceStore::save() {
     if (fs::exists(path_, ec)) {
         const std::string bakTmp = backupPath_ + ".tmp";
         fs::remove(bakTmp, ec);
+        std::string copyError;
         if (::link(path_.c_str(), bakTmp.c_str()) != 0) {
-            fs::copy_file(path_, bakTmp, fs::copy_options::overwrite_existing, ec);
+            // No hard links here (some file systems): copy, through the same careful writer.
+            const OutsideFile old = OutsideFile::read(path_, kMaxFileBytes);
+            if (!old.ok())
+                copyError = old.error;
+            else
+                writeAll(bakTmp, old.text, copyError);
         }
-        fs::rename(bakTmp, backupPath_, ec);
-        if (ec) Log::warning("Preference backup ", backupPath_, " not written: ", ec.message());
+        if (copyError.empty()) fs::rename(bakTmp, backupPath_, ec);
+        if (!copyError.empty() || ec)
+            Log::warning("Preference backup ", backupPath_,
+                         " not written: ", copyError.empty() ? ec.message() : copyError);
     }
     if (::rename(tmp.c_str(), path_.c_str()) != 0) {
         Log::error("Preferences could not be saved to ", path_, ": ", std::strerror(errno));

@@ -1,6 +1,7 @@
 // Key-value store of integers and strings that survives the process: one JSON file, written
 // by save() through a temporary file that replaces the old one, which is kept as a backup.
-// A damaged file is reported with its path and the backup is used instead.
+// A damaged file is reported with its path and the backup is used instead; a single bad value
+// is dropped with a warning and the rest kept.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,14 @@ class PreferenceStore {
     // Reads the file again, replacing what is held in memory.
     void reload();
 
+    // The file as save() writes it, and reading one from text: false (and why) when the text
+    // is no store, which leaves the values as they were. fileName names it in warnings.
+    std::string text() const;
+    bool readText(std::string_view text, const std::string& fileName, std::string& error);
+    bool sameValues(const PreferenceStore& other) const {
+        return ints_ == other.ints_ && strings_ == other.strings_;
+    }
+
     const std::string& path() const { return path_; }
     const std::string& backupPath() const { return backupPath_; }
     bool persistent() const { return !path_.empty(); }
@@ -37,6 +46,8 @@ class PreferenceStore {
     size_t size() const { return ints_.size() + strings_.size(); }
 
     static constexpr const char* kFileName = "prefs.json";
+    // A larger file is no store of ours; it is treated as damaged.
+    static constexpr size_t kMaxFileBytes = size_t{16} << 20;
 
   private:
     bool readFile(const std::string& file, std::string& error);

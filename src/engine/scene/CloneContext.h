@@ -35,7 +35,9 @@ class CloneContext {
     };
     std::unordered_map<uint32_t, Entry> map_;
     CloneContext* previous_;
-    static thread_local CloneContext* active_;
+    // constinit: without it GCC 12 at -O2 guards the access with a TLS wrapper that UBSan
+    // reports as a null load.
+    static constinit thread_local CloneContext* active_;
 };
 
 }  // namespace engine

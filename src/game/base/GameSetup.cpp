@@ -1,22 +1,12 @@
 #include "game/base/GameSetup.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cfloat>
-#include <climits>
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <initializer_list>
-#include <iterator>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
-#include <set>
-#include <system_error>
 #include <utility>
 
+#include "engine/base/OutsideFile.h"
 #include "game/base/AssetCatalogue.h"
+#include "game/base/JsonChecker.h"
 
 namespace game {
 
@@ -119,8 +109,8 @@ std::string GameSetup::LoadResult::message() const {
 
 namespace {
 
-// Ordered so that unknown fields are reported in the order they appear in the file.
-using Json = nlohmann::ordered_json;
+using Json = JsonChecker::Json;
+using Need = JsonChecker::Need;
 
 constexpr std::string_view kFormat = "rushline-gamesetup";
 constexpr int kVersion = 1;
@@ -131,7 +121,6 @@ constexpr int kMaxLanes = 10;
 constexpr int kMaxAmbients = 4;
 constexpr int kPriceCount = 5;
 
-enum class Need { Optional, Required };
 enum class Kind { Template, Clip, Sprite, Material, Block };
 
 std::string kindName(Kind kind) {
@@ -150,52 +139,11 @@ std::string kindName(Kind kind) {
     return "?";
 }
 
-std::string member(const std::string& path, std::string_view key) {
-    return path.empty() ? std::string(key) : path + "." + std::string(key);
-}
-
-std::string element(const std::string& path, size_t i) {
-    return path + "[" + std::to_string(i) + "]";
-}
-
-// What was found, short enough for a message line.
-std::string describe(const Json& v) {
-    if (v.is_object()) return v.empty() ? "an empty object" : "an object";
-    if (v.is_array()) {
-        if (v.empty()) return "an empty array";
-        return "an array of " + std::to_string(v.size()) + (v.size() == 1 ? " entry" : " entries");
-    }
-    std::string text = v.dump(-1, ' ', false, Json::error_handler_t::replace);
-    constexpr size_t kLimit = 64;
-    if (text.size() > kLimit) text = text.substr(0, kLimit - 4) + "...\"";
-    return text;
-}
-
-// A default as the file would have written it: 700, not 700.0.
-Json numberJson(float f) {
-    if (std::floor(f) == f && std::fabs(f) < 1e9f) return Json(static_cast<long long>(f));
-    return Json(f);
-}
-
-std::string intWhat(int min, int max) {
-    if (min == INT_MIN && max == INT_MAX) return "an integer";
-    if (max == INT_MAX) return "an integer of at least " + std::to_string(min);
-    return "an integer from " + std::to_string(min) + " to " + std::to_string(max);
-}
-
-class Checker {
+// The configuration's fields; the generic checks come from JsonChecker.
+class SetupChecker : public JsonChecker {
   public:
-    Checker(std::string_view file, const AssetCatalogue* catalogue)
-        : file_(file), catalogue_(catalogue) {}
-
-    std::vector<std::string> errors;
-
-    void report(const std::string& path, const std::string& text) {
-        errors.push_back(file_ + ": " + (path.empty() ? "top level" : path) + ": " + text);
-    }
-    void expected(const std::string& path, const std::string& what, const Json& found) {
-        report(path, "expected " + what + ", found " + describe(found));
-    }
+    SetupChecker(std::string_view file, const AssetCatalogue* catalogue)
+        : JsonChecker(file), catalogue_(catalogue) {}
 
     void checkRoot(const Json& root, GameSetup& s) {
         if (!isObject(root, "")) return;
@@ -220,7 +168,6 @@ class Checker {
     }
 
   private:
-    std::string file_;
     const AssetCatalogue* catalogue_;
 
     bool exists(Kind kind, const std::string& name) const {
@@ -237,116 +184,6 @@ class Checker {
                 return catalogue_->hasBlock(name);
         }
         return false;
-    }
-
-    // Looks key up in obj and hands it to check; an absent required field is reported.
-    template <class Check>
-    void read(const Json& obj, const std::string& path, std::string_view key, Need need,
-              const std::string& what, Check check) {
-        const std::string p = member(path, key);
-        auto it = obj.find(std::string(key));
-        if (it == obj.end()) {
-            if (need == Need::Required) report(p, "missing (expected " + what + ")");
-            return;
-        }
-        check(*it, p);
-    }
-
-    // Typos must not pass silently, so every field has to be one the loader knows.
-    void onlyKnown(const Json& obj, const std::string& path,
-                   std::initializer_list<std::string_view> known) {
-        for (auto it = obj.begin(); it != obj.end(); ++it) {
-            bool found = false;
-            for (std::string_view k : known)
-                found = found || k == it.key();
-            if (!found) report(member(path, it.key()), "unknown field");
-        }
-    }
-
-    bool isObject(const Json& v, const std::string& path) {
-        if (v.is_object()) return true;
-        expected(path, "an object", v);
-        return false;
-    }
-
-    std::optional<int> checkInt(const Json& v, const std::string& path, int min = INT_MIN,
-                                int max = INT_MAX) {
-        if (v.is_number()) {
-            const double d = v.get<double>();
-            const bool whole = !v.is_number_float() || (std::isfinite(d) && std::floor(d) == d);
-            if (whole) {
-                if (d < min) {
-                    expected(path, "an integer of at least " + std::to_string(min), v);
-                    return std::nullopt;
-                }
-                if (d > max) {
-                    expected(path, "an integer of at most " + std::to_string(max), v);
-                    return std::nullopt;
-                }
-                return static_cast<int>(d);
-            }
-        }
-        expected(path, intWhat(min, max), v);
-        return std::nullopt;
-    }
-
-    void readInt(const Json& obj, const std::string& path, std::string_view key, Need need,
-                 int& out, int min = INT_MIN, int max = INT_MAX) {
-        read(obj, path, key, need, intWhat(min, max), [&](const Json& v, auto& p) {
-            if (auto n = checkInt(v, p, min, max)) out = *n;
-        });
-    }
-
-    std::optional<float> checkNumber(const Json& v, const std::string& path, bool positive) {
-        const std::string what = positive ? "a number greater than 0" : "a number of at least 0";
-        if (!v.is_number()) {
-            expected(path, what, v);
-            return std::nullopt;
-        }
-        const double d = v.get<double>();
-        if (positive ? !(d > 0) : !(d >= 0)) {
-            expected(path, what, v);
-            return std::nullopt;
-        }
-        if (d > FLT_MAX) {
-            expected(path, "a number of at most 3.4e+38", v);
-            return std::nullopt;
-        }
-        return static_cast<float>(d);
-    }
-
-    void readNumber(const Json& obj, const std::string& path, std::string_view key, float& out,
-                    bool positive) {
-        const std::string what = positive ? "a number greater than 0" : "a number of at least 0";
-        read(obj, path, key, Need::Optional, what, [&](const Json& v, auto& p) {
-            if (auto n = checkNumber(v, p, positive)) out = *n;
-        });
-    }
-
-    void readBool(const Json& obj, const std::string& path, std::string_view key, bool& out) {
-        read(obj, path, key, Need::Optional, "a boolean", [&](const Json& v, auto& p) {
-            if (v.is_boolean())
-                out = v.get<bool>();
-            else
-                expected(p, "a boolean", v);
-        });
-    }
-
-    std::optional<std::string> checkString(const Json& v, const std::string& path,
-                                           const std::string& what, bool nonEmpty) {
-        if (!v.is_string() || (nonEmpty && v.get_ref<const std::string&>().empty())) {
-            expected(path, what, v);
-            return std::nullopt;
-        }
-        return v.get<std::string>();
-    }
-
-    void readString(const Json& obj, const std::string& path, std::string_view key, Need need,
-                    std::string& out, bool nonEmpty) {
-        const std::string what = nonEmpty ? "a non-empty string" : "a string";
-        read(obj, path, key, need, what, [&](const Json& v, auto& p) {
-            if (auto s = checkString(v, p, what, nonEmpty)) out = std::move(*s);
-        });
     }
 
     std::string nameWhat(Kind kind, bool nonEmpty) const {
@@ -374,18 +211,6 @@ class Checker {
         read(obj, path, key, need, nameWhat(kind, nonEmpty), [&](const Json& v, auto& p) {
             if (auto s = checkName(v, p, kind, nonEmpty)) out = std::move(*s);
         });
-    }
-
-    // Reports a value already taken by an earlier entry of the same list.
-    void checkDistinct(std::map<std::string, size_t>& seen, const std::string& value,
-                       const std::string& listPath, size_t index, std::string_view key,
-                       const std::string& what) {
-        if (value.empty()) return;
-        auto [it, inserted] = seen.emplace(value, index);
-        if (inserted) return;
-        report(member(element(listPath, index), key),
-               "expected " + what + ", found " + Json(value).dump() + " (also " +
-                   member(element(listPath, it->second), key) + ")");
     }
 
     void checkCars(const Json& root, GameSetup& s) {
@@ -603,21 +428,6 @@ class Checker {
         });
     }
 
-    // Any number a float holds; the raw value is kept for messages about the pair it is in.
-    void readFloat(const Json& obj, const std::string& path, std::string_view key, float& out,
-                   Json& raw) {
-        read(obj, path, key, Need::Optional, "a number", [&](const Json& v, auto& p) {
-            if (!v.is_number()) {
-                expected(p, "a number", v);
-            } else if (std::fabs(v.get<double>()) > FLT_MAX) {
-                expected(p, "a number from -3.4e+38 to 3.4e+38", v);
-            } else {
-                out = static_cast<float>(v.get<double>());
-                raw = v;
-            }
-        });
-    }
-
     void checkStage(const Json& v, const std::string& p, std::optional<size_t> ambients,
                     StageConfiguration& stage) {
         if (!isObject(v, p)) return;
@@ -640,22 +450,22 @@ class Checker {
         // want; only a range that is upside down is a mistake.
         Json minRaw = numberJson(stage.minDurationInMeters);
         Json maxRaw = numberJson(stage.maxDurationInMeters);
-        const size_t before = errors.size();
+        const size_t before = errorCount();
         readFloat(v, p, "minDurationInMeters", stage.minDurationInMeters, minRaw);
         readFloat(v, p, "maxDurationInMeters", stage.maxDurationInMeters, maxRaw);
-        if (errors.size() == before && stage.minDurationInMeters > stage.maxDurationInMeters)
+        if (errorCount() == before && stage.minDurationInMeters > stage.maxDurationInMeters)
             expected(member(p, "maxDurationInMeters"),
                      "a number of at least minDurationInMeters (" + describe(minRaw) + ")", maxRaw);
 
         // -1 switches the draws inside a stage off; 0 would draw again on every frame.
         Json singleMinRaw = numberJson(stage.minSingleAmbientDurationInMeters);
         Json singleMaxRaw = numberJson(stage.maxSingleAmbientDurationInMeters);
-        const size_t beforeSingle = errors.size();
+        const size_t beforeSingle = errorCount();
         readFloat(v, p, "minSingleAmbientDurationInMeters", stage.minSingleAmbientDurationInMeters,
                   singleMinRaw);
         readFloat(v, p, "maxSingleAmbientDurationInMeters", stage.maxSingleAmbientDurationInMeters,
                   singleMaxRaw);
-        if (errors.size() != beforeSingle) return;
+        if (errorCount() != beforeSingle) return;
         const float lo = stage.minSingleAmbientDurationInMeters;
         const float hi = stage.maxSingleAmbientDurationInMeters;
         const bool off = lo == -1 && hi == -1;
@@ -807,139 +617,34 @@ class Checker {
     }
 };
 
-// The parser keeps the last of two equal keys; that hides a mistake, so it is reported.
-class DuplicateKeyWatch {
-  public:
-    explicit DuplicateKeyWatch(Checker& checker) : checker_(checker) {}
-
-    bool operator()(int, Json::parse_event_t event, Json& parsed) {
-        switch (event) {
-            case Json::parse_event_t::object_start:
-                push(false);
-                break;
-            case Json::parse_event_t::array_start:
-                push(true);
-                break;
-            case Json::parse_event_t::key:
-                if (!frames_.empty()) {
-                    Frame& top = frames_.back();
-                    top.key = parsed.get<std::string>();
-                    if (!top.keys.insert(top.key).second)
-                        checker_.report(path(), "duplicate field");
-                }
-                break;
-            case Json::parse_event_t::object_end:
-            case Json::parse_event_t::array_end:
-                if (!frames_.empty()) frames_.pop_back();
-                advance();
-                break;
-            case Json::parse_event_t::value:
-                advance();
-                break;
-        }
-        return true;
-    }
-
-  private:
-    struct Frame {
-        bool array = false;
-        size_t index = 0;
-        std::string key;
-        std::set<std::string> keys;
-    };
-    Checker& checker_;
-    std::vector<Frame> frames_;
-
-    void push(bool array) {
-        Frame f;
-        f.array = array;
-        frames_.push_back(std::move(f));
-    }
-    void advance() {
-        if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
-    }
-    std::string path() const {
-        std::string p;
-        for (const Frame& f : frames_)
-            p = f.array ? element(p, f.index) : member(p, f.key);
-        return p;
-    }
-};
-
-// "line 3, column 7 (byte 42): syntax error while parsing ..."
-std::string syntaxError(std::string_view fileName, std::string_view text,
-                        const Json::parse_error& e) {
-    const size_t at = std::min(e.byte > 0 ? e.byte - 1 : 0, text.size());
-    size_t line = 1;
-    size_t lineStart = 0;
-    for (size_t i = 0; i < at; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-    }
-    // The parser's own text starts with its exception id and position, given here already.
-    std::string reason = e.what();
-    if (size_t p = reason.find("] "); p != std::string::npos) reason.erase(0, p + 2);
-    if (reason.rfind("parse error", 0) == 0) {
-        if (size_t p = reason.find(": "); p != std::string::npos) reason.erase(0, p + 2);
-    }
-    return std::string(fileName) + ": invalid JSON at line " + std::to_string(line) + ", column " +
-           std::to_string(at - lineStart + 1) + " (byte " + std::to_string(e.byte) + "): " + reason;
-}
-
 }  // namespace
 
 GameSetup::LoadResult GameSetup::LoadFromText(std::string_view text, std::string_view fileName,
                                               const AssetCatalogue* catalogue, GameSetup& out) {
     LoadResult result;
-    Checker checker(fileName, catalogue);
-    Json root;
-    try {
-        root = Json::parse(text.begin(), text.end(), DuplicateKeyWatch(checker));
-    } catch (const Json::parse_error& e) {
-        result.errors.push_back(syntaxError(fileName, text, e));
-        return result;
-    } catch (const Json::exception& e) {
-        // e.g. a number too large for a double; the parser gives no position for those.
-        std::string reason = e.what();
-        if (size_t p = reason.find("] "); p != std::string::npos) reason.erase(0, p + 2);
-        result.errors.push_back(std::string(fileName) + ": invalid JSON: " + reason);
-        return result;
+    SetupChecker checker(fileName, catalogue);
+    if (std::optional<Json> root = checker.parse(text)) {
+        GameSetup loaded;
+        checker.checkRoot(*root, loaded);
+        if (checker.errorCount() == 0) {
+            out = std::move(loaded);
+            result.ok = true;
+            return result;
+        }
     }
-
-    GameSetup loaded;
-    checker.checkRoot(root, loaded);
-    result.errors = std::move(checker.errors);
-    if (!result.errors.empty()) return result;
-    out = std::move(loaded);
-    result.ok = true;
+    result.errors = checker.takeErrors();
     return result;
 }
 
 GameSetup::LoadResult GameSetup::LoadFromFile(const std::string& path,
                                               const AssetCatalogue* catalogue, GameSetup& out) {
-    std::string problem;
-    std::string text;
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        problem = "it is a folder";
-    } else {
-        errno = 0;
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            problem = errno != 0 ? std::generic_category().message(errno) : "it cannot be opened";
-        } else {
-            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            if (in.bad()) problem = "reading it failed";
-        }
-    }
-    if (!problem.empty()) {
+    const engine::OutsideFile file = engine::OutsideFile::read(path, kMaxFileBytes);
+    if (!file.ok()) {
         LoadResult result;
-        result.errors.push_back(path + ": cannot be read: " + problem);
+        result.errors.push_back(path + ": cannot be read: " + file.error);
         return result;
     }
-    return LoadFromText(text, path, catalogue, out);
+    return LoadFromText(file.text, path, catalogue, out);
 }
 
 }  // namespace game

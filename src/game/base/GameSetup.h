@@ -111,6 +111,8 @@ class GameSetup {
         std::vector<std::string> errors;
         std::string message() const;
     };
+    // A larger file is no configuration of ours.
+    static constexpr size_t kMaxFileBytes = size_t{4} << 20;
     // Reads and validates; on success out holds the asset. References to templates, clips,
     // sprites and materials are checked against the catalogue when one is given.
     static LoadResult LoadFromFile(const std::string& path, const AssetCatalogue* catalogue,
