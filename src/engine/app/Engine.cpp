@@ -21,7 +21,7 @@ Engine::Engine(const EngineConfig& config)
       prefs_(std::make_unique<PreferenceStore>(config.dataDir)),
       input_(std::make_unique<Input>()),
       renderWorld_(std::make_unique<RenderWorld>()),
-      physics_(std::make_unique<PhysicsWorld>(*this)),
+      physics_(std::make_unique<PhysicsWorld>()),
       world_(std::make_unique<SceneWorld>(*this, routines_, time_)) {
     current_ = this;
     Log::setFrameCounter(&frameCounter_);

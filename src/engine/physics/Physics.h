@@ -10,7 +10,6 @@
 namespace engine {
 
 class Collider;
-class Engine;
 class Rigidbody;
 
 struct RaycastHit {
@@ -22,7 +21,7 @@ struct RaycastHit {
 
 class PhysicsWorld {
   public:
-    explicit PhysicsWorld(Engine& engine);
+    PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -56,7 +55,6 @@ class PhysicsWorld {
     struct Impl;
 
   private:
-    Engine& engine_;
     Layers layers_;
     std::unique_ptr<Impl> impl_;
 };

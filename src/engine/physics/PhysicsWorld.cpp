@@ -138,8 +138,7 @@ PhysicsWorld::Impl::~Impl() {
     }
 }
 
-PhysicsWorld::PhysicsWorld(Engine& engine)
-    : engine_(engine), impl_(std::make_unique<Impl>(*this, layers_)) {}
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this, layers_)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 

@@ -9,7 +9,7 @@
 
 namespace game {
 
-class BlocksBranch;
+struct BlocksBranch;
 class EndlessBlock;
 class Mark;
 
