@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The layering check that runs in every build: the real tree passes, and a tree with wrong
 # includes (a game file with an SDL header, a base file with a race header, an angled
-# include reading upward, an engine base file with an engine one, a folder of no layer)
+# include reading upward, an engine base file with an engine one, a scene file with the
+# engine's app, a folder of no layer)
 # fails, naming each offending file.
 # Usage: layering_test.sh REPO
 set -u
@@ -35,6 +36,7 @@ mk game/camera/Follow.cpp '#  include "game/ui/UIManager.h"'
 mk engine/base/Log.h '#include "engine/app/Engine.h"'
 mk engine/physics/Body.cpp '#include <btBulletDynamicsCommon.h>'
 mk math/Vec.h '#include "engine/base/Log.h"'
+mk engine/scene/World.cpp '#include "engine/scene/Component.h"' '#include "engine/app/Engine.h"'
 mk game/gadgets/Gadget.h '#include "game/base/GameEvents.h"'
 
 if cmake -DROOT="$work/bad/src" -P "$check" >"$work/bad.out" 2>&1; then
@@ -47,6 +49,7 @@ for expected in \
     'src/game/camera/Follow.cpp: includes "game/ui/UIManager.h"' \
     'src/engine/base/Log.h: includes "engine/app/Engine.h"' \
     'src/math/Vec.h: includes "engine/base/Log.h"' \
+    'src/engine/scene/World.cpp: includes "engine/app/Engine.h"' \
     'src/game/gadgets/Gadget.h: its folder has no place'; do
     grep -qF "$expected" "$work/bad.out" || fail "not reported: $expected"
 done

@@ -88,11 +88,6 @@ class Log {
     static constexpr size_t kHistoryLimit = 2000;
     static constexpr size_t kTypicalLine = 160;
 
-    template <class... Args>
-    static std::string concat(const Args&... args) {
-        return std::string(format(args...));
-    }
-
   private:
     // The arguments as one line, in a buffer of this thread's that the next line reuses.
     template <class... Args>
