@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -138,7 +139,7 @@ class Engine {
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<SceneWorld> world_;
     std::function<void(float)> physicsStep_;
-    std::vector<SingletonSlot> singletons_;
+    std::deque<SingletonSlot> singletons_;  // deque: a slot stays put while others are added
     uint64_t frameCounter_ = 0;
 };
 

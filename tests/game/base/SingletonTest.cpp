@@ -21,7 +21,31 @@ class Service : public game::Singleton<Service> {
     Service* self = nullptr;
 };
 
+// Asks in its creation for singletons nobody asked for yet, so the engine makes slots for them
+// while this one's own lookup is still under way.
+class Newcomer : public game::Singleton<Newcomer> {};
+class Late : public game::Singleton<Late> {};
+class Host : public game::Singleton<Host> {
+  public:
+    void awake() override {
+        Newcomer::Instance();
+        Late::Instance();
+    }
+};
+
 class SingletonTest : public EngineTest {};
+
+TEST_F(SingletonTest, ACreationThatMakesOtherSingletonsLeavesItsOwnSlotIntact) {
+    Host* h = Host::Instance();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(Host::Instance(), h);
+    EXPECT_EQ(Host::Existing(), h);
+    EXPECT_NE(Newcomer::Existing(), nullptr);
+    EXPECT_NE(Late::Existing(), nullptr);
+    std::vector<Host*> all;
+    eng().findObjectsOfType(all);
+    EXPECT_EQ(all.size(), 1u);
+}
 
 TEST_F(SingletonTest, CreatesOneInstanceOnAnObjectKeptAcrossLoadsWhenNoneExists) {
     Service* s = Service::Instance();
