@@ -1,8 +1,10 @@
-// Pooled colliders switched off and on: 50 traffic-sized boxes on pooled objects (half of them
-// triggers, like checkpoint gates) are deactivated and activated again every frame beside a car
-// driving past, with a physics step after each switch. A switched-off collider keeps its Bullet
-// objects, so once warmed up this allocates nothing: neither through operator new nor through
-// Bullet's own allocator. The program exits 1 otherwise.
+// Pooled objects switched off and on: 50 traffic-sized boxes on pooled objects are deactivated
+// and activated again every frame beside a car driving past, with a physics step after each
+// switch. In the first scene they are bare colliders (half of them triggers, like checkpoint
+// gates); in the second each carries a kinematic body, as pooled traffic cars do, and comes back
+// one lane over. Switched-off colliders and bodies keep their Bullet objects, so once warmed up
+// this allocates nothing: neither through operator new nor through Bullet's own allocator. The
+// program exits 1 otherwise.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -40,7 +42,7 @@ struct PoolScene {
         return c;
     }
 
-    PoolScene() : engine(config()), driver(engine) {
+    explicit PoolScene(bool bodies) : withBodies(bodies), engine(config()), driver(engine) {
         engine::GameObject& car = engine.createObject("PlayerCar");
         car.transform().setPosition({20, 0.75f, 0});
         auto& body = car.addComponent<engine::Rigidbody>();
@@ -52,33 +54,42 @@ struct PoolScene {
             engine::GameObject& o = engine.createObject("PooledTraffic");
             o.transform().setPosition(
                 {-6.0f + 3.0f * static_cast<float>(i % 5), 0.75f, 12.0f * static_cast<float>(i)});
+            if (withBodies) o.addComponent<engine::Rigidbody>().setIsKinematic(true);
             auto& box = o.addComponent<engine::BoxCollider>();
             box.setSize(kTrafficSize);
-            box.setIsTrigger(i % 2 == 1);
+            box.setIsTrigger(!withBodies && i % 2 == 1);
             pooled.push_back(&o);
         }
     }
 
     // One frame: the pool goes off, the physics steps, the pool comes back, the physics steps.
     bool cycle() {
+        engine::PhysicsWorld& physics = engine.physics();
         for (engine::GameObject* o : pooled)
             o->setActive(false);
-        const bool off = engine.physics().colliderCount() == 1;
-        engine.physics().step(kStep);
-        for (engine::GameObject* o : pooled)
+        const bool off = physics.colliderCount() == 1 && physics.bodyCount() == 1;
+        physics.step(kStep);
+        // Pooled traffic comes back somewhere else.
+        lane = -lane;
+        for (engine::GameObject* o : pooled) {
+            if (withBodies) o->transform().setPosition(o->transform().position() + lane);
             o->setActive(true);
-        const bool on = engine.physics().colliderCount() == kPooled + 1;
-        engine.physics().step(kStep);
+        }
+        const size_t bodies = withBodies ? kPooled + 1 : 1;
+        const bool on = physics.colliderCount() == kPooled + 1 && physics.bodyCount() == bodies;
+        physics.step(kStep);
         return off && on;
     }
 
+    bool withBodies;
+    Vector3G lane{3, 0, 0};
     engine::Engine engine;
     engine::HeadlessDriver driver;
     std::vector<engine::GameObject*> pooled;
 };
 
-void BM_PooledCollidersOffAndOn(benchmark::State& state) {
-    PoolScene scene;
+void runPool(benchmark::State& state, bool withBodies) {
+    PoolScene scene(withBodies);
     for (int i = 0; i < kWarmupCycles; ++i)
         scene.cycle();
     const uint64_t before = bench::allocationCount();
@@ -96,7 +107,15 @@ void BM_PooledCollidersOffAndOn(benchmark::State& state) {
     g_switched = g_switched && switched;
     g_ran = true;
 }
+void BM_PooledCollidersOffAndOn(benchmark::State& state) {
+    runPool(state, false);
+}
 BENCHMARK(BM_PooledCollidersOffAndOn)->Unit(benchmark::kMicrosecond);
+
+void BM_PooledKinematicBodiesOffAndOn(benchmark::State& state) {
+    runPool(state, true);
+}
+BENCHMARK(BM_PooledKinematicBodiesOffAndOn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

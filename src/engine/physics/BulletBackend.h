@@ -52,6 +52,15 @@ enum class Motion : uint8_t { Dynamic, Infinite, Kinematic };
 // Contacts closer than this count as touching.
 inline constexpr float kContactOffset = 0.01f;
 
+inline bool nearlySame(const btTransform& a, const btTransform& b) {
+    constexpr btScalar eps = 1e-5f;
+    if ((a.getOrigin() - b.getOrigin()).length2() > eps * eps) return false;
+    for (int i = 0; i < 3; ++i) {
+        if ((a.getBasis()[i] - b.getBasis()[i]).length2() > eps * eps) return false;
+    }
+    return true;
+}
+
 inline Tessel::Vector3G absolute(const Tessel::Vector3G& v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
@@ -137,7 +146,10 @@ struct Rigidbody::Impl {
     explicit Impl(Rigidbody& b) : owner(b) {}
 
     Rigidbody& owner;
-    PhysicsWorld::Impl* world = nullptr;
+    PhysicsWorld::Impl* world = nullptr;  // set while the body takes part
+    // The world that holds its Bullet objects: switched off, a body stays in Bullet's world,
+    // not simulated and meeting nothing, with its compound, so switching it on allocates nothing.
+    PhysicsWorld::Impl* home = nullptr;
     uint32_t id = 0;
     physics::Motion motion = physics::Motion::Dynamic;
     std::unique_ptr<btCompoundShape> compound;
@@ -145,6 +157,9 @@ struct Rigidbody::Impl {
     std::vector<Collider::Impl*> solids;  // child i of the compound
     std::vector<Collider::Impl*> triggers;
     bool holdRebuild = false;  // while several colliders change at once
+    bool rebuildHeld = false;  // a rebuild was asked for while held
+    // Switched on while some colliders it kept are still off: those leave at the next sync.
+    bool keptOff = false;
     physics::SceneStamp seen;
     // Its colliders' stamps were taken with its own, after the backend wrote the object: those
     // on the body's object need no look of their own until the body is teleported.
@@ -281,6 +296,7 @@ struct PhysicsWorld::Impl {
 
     Tessel::Vector3G gravity{0, -9.81f, 0};
     std::vector<Rigidbody::Impl*> bodies;
+    std::vector<Rigidbody::Impl*> parkedBodies;  // switched off, backend objects kept
     std::vector<Collider::Impl*> colliders;
     std::vector<Collider::Impl*> parked;  // switched off, backend objects kept
     std::vector<std::pair<const GameObject*, Rigidbody::Impl*>> bodyObjects;  // sorted
@@ -300,6 +316,13 @@ struct PhysicsWorld::Impl {
     // Registration.
     void addBody(Rigidbody::Impl& b);
     void removeBody(Rigidbody::Impl& b);
+    // Lets go of a body's backend objects for good.
+    void releaseBody(Rigidbody::Impl& b);
+    void unpark(Rigidbody::Impl& b);
+    void enlist(Rigidbody::Impl& b);
+    void rehome(Rigidbody::Impl& b);
+    void refit(Rigidbody::Impl& b, bool compound);
+    void dropOff(Rigidbody::Impl& b);
     void addCollider(Collider::Impl& c);
     void removeCollider(Collider::Impl& c);
     // Lets go of a collider's backend objects for good.
@@ -307,6 +330,8 @@ struct PhysicsWorld::Impl {
     void addPairsOf(btCollisionObject& o);
     void attach(Collider::Impl& c);
     void detach(Collider::Impl& c);
+    // Out of the body that kept it while both were switched off.
+    void leave(Collider::Impl& c);
     void rebuildBody(Rigidbody::Impl& b);
     void applyMassAndFactors(Rigidbody::Impl& b);
     void forget(Collider::Impl& c);
@@ -330,6 +355,7 @@ struct PhysicsWorld::Impl {
     void refreshProxy(btCollisionObject* o);
 
     // The step.
+    void holdParked();
     void beforeStep(float dt);
     void afterStep(float dt);
     void sweep(Rigidbody::Impl& b);

@@ -58,7 +58,12 @@ void Collider::setIsTrigger(bool trigger) {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    if (impl()->world) return impl()->body ? &impl()->body->owner : nullptr;
+    if (impl()->world) {
+        Rigidbody::Impl* b = impl()->body;
+        // Its body is switched off: until the next sync moves it, say where it will go.
+        if (b && !b->world) b = impl()->world->bodyFor(gameObject());
+        return b ? &b->owner : nullptr;
+    }
     return gameObject().getComponentInParent<Rigidbody>();
 }
 

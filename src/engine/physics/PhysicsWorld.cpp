@@ -46,11 +46,12 @@ bool sideOf(const btCollisionObject* o, Side& out) {
     switch (o->getUserIndex()) {
         case kBodyObject: {
             auto* b = static_cast<Rigidbody::Impl*>(o->getUserPointer());
-            if (b->solids.empty()) return false;
+            if (!b->world || b->solids.empty()) return false;  // switched off, or shapeless
             out = Side{};
             out.body = b;
             out.object = &b->gameObject();
             for (const Collider::Impl* c : b->solids) {
+                if (!c->world) continue;  // kept while off, gone at the next sync
                 out.layers |= 1u << c->layer;
                 out.collides |= b->world->matrix[c->layer];
             }
@@ -58,7 +59,8 @@ bool sideOf(const btCollisionObject* o, Side& out) {
         }
         case kColliderObject: {
             const auto* c = static_cast<const Collider::Impl*>(o->getUserPointer());
-            if (!c->world) return false;  // switched off
+            // Switched off, or carried by a body that is (it leaves that body at the next sync).
+            if (!c->world || (c->body && !c->body->world)) return false;
             out = sideOf(*c);
             return true;
         }
@@ -118,6 +120,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& a, Layers& l) : api(a), layers(l) {
 
 PhysicsWorld::Impl::~Impl() {
     // Components outlive the world only when the engine goes down oddly; let them go quietly.
+    bodies.insert(bodies.end(), parkedBodies.begin(), parkedBodies.end());
     for (Rigidbody::Impl* b : bodies) {
         if (b->rb) world.removeRigidBody(b->rb.get());
         b->rb.reset();
@@ -125,6 +128,7 @@ PhysicsWorld::Impl::~Impl() {
         b->solids.clear();
         b->triggers.clear();
         b->world = nullptr;
+        b->home = nullptr;
     }
     colliders.insert(colliders.end(), parked.begin(), parked.end());
     for (Collider::Impl* c : colliders) {
@@ -159,7 +163,10 @@ size_t PhysicsWorld::colliderCount() const {
 }
 
 void PhysicsWorld::add(Rigidbody& body) {
-    if (!body.impl()->world) impl_->addBody(*body.impl());
+    Rigidbody::Impl& b = *body.impl();
+    if (b.world) return;
+    if (b.home && b.home != impl_.get()) b.home->releaseBody(b);
+    impl_->addBody(b);
 }
 
 void PhysicsWorld::remove(Rigidbody& body) {

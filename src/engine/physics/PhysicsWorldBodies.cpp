@@ -36,7 +36,12 @@ Rigidbody::Impl* PhysicsWorld::Impl::bodyFor(const GameObject& o) const {
 }
 
 void PhysicsWorld::Impl::addBody(Rigidbody::Impl& b) {
+    if (b.home == this) {
+        unpark(b);
+        return;
+    }
     b.world = this;
+    b.home = this;
     b.id = nextId++;
     b.motion = motionOf(b.owner);
     b.solids.clear();
@@ -59,15 +64,24 @@ void PhysicsWorld::Impl::addBody(Rigidbody::Impl& b) {
         b.rb->setAngularVelocity(toBt(b.angularVelocity));
     }
     b.seen.take(tr);
+    enlist(b);
+    rehome(b);
+    rebuildBody(b);
+}
+
+void PhysicsWorld::Impl::enlist(Rigidbody::Impl& b) {
     bodies.push_back(&b);
     const GameObject* key = &b.gameObject();
     auto at = std::lower_bound(
         bodyObjects.begin(), bodyObjects.end(), key,
         [](const auto& e, const GameObject* k) { return std::less<>()(e.first, k); });
     bodyObjects.insert(at, {key, &b});
+}
 
-    // Colliders below the object now move with this body.
+// Colliders below the object now move with this body; the compound is rebuilt once, after.
+void PhysicsWorld::Impl::rehome(Rigidbody::Impl& b) {
     b.holdRebuild = true;
+    b.rebuildHeld = false;
     for (Collider::Impl* c : colliders) {
         if (bodyFor(c->gameObject()) != c->body) {
             detach(*c);
@@ -75,31 +89,126 @@ void PhysicsWorld::Impl::addBody(Rigidbody::Impl& b) {
         }
     }
     b.holdRebuild = false;
-    rebuildBody(b);
 }
 
+// A body switched on again starts where its object is now, with the compound it kept.
+void PhysicsWorld::Impl::unpark(Rigidbody::Impl& b) {
+    std::erase(parkedBodies, &b);
+    b.world = this;
+    b.id = nextId++;
+    b.motion = motionOf(b.owner);
+    const Transform& tr = b.gameObject().transform();
+    const btTransform start(toBt(tr.rotation()), toBt(tr.position()));
+    btRigidBody& rb = *b.rb;
+    // A jump, not a move: a kinematic body gets no velocity from it.
+    rb.setWorldTransform(start);
+    rb.setInterpolationWorldTransform(start);
+    rb.forceActivationState(DISABLE_DEACTIVATION);
+    const bool own = b.motion != Motion::Infinite;
+    rb.setLinearVelocity(own ? toBt(b.velocity) : btVector3(0, 0, 0));
+    rb.setAngularVelocity(own ? toBt(b.angularVelocity) : btVector3(0, 0, 0));
+    b.seen.take(tr);
+    b.collidersSeen = false;
+    enlist(b);
+    rehome(b);
+    // Its colliders may have moved against it while it was off.
+    refit(b, !b.rebuildHeld);
+    b.keptOff = false;
+    for (const Collider::Impl* c : b.solids)
+        b.keptOff = b.keptOff || !c->world;
+    for (const Collider::Impl* c : b.triggers)
+        b.keptOff = b.keptOff || !c->world;
+    if (b.rebuildHeld) {
+        rebuildBody(b);
+    } else {
+        applyMassAndFactors(b);
+        world.updateSingleAabb(&rb);
+        addPairsOf(rb);
+    }
+    followBody(b);
+}
+
+void PhysicsWorld::Impl::refit(Rigidbody::Impl& b, bool compound) {
+    const btTransform inverse = b.rb->getWorldTransform().inverse();
+    bool moved = false;
+    for (Collider::Impl* c : b.solids) {
+        const btTransform local = inverse * poseFromScene(*c);
+        if (physics::nearlySame(local, c->local)) continue;
+        c->local = local;
+        if (compound) b.compound->updateChildTransform(c->childIndex, local, false);
+        moved = true;
+    }
+    if (moved && compound) b.compound->recalculateLocalAabb();
+    for (Collider::Impl* c : b.triggers)
+        c->local = inverse * poseFromScene(*c);
+}
+
+// Colliders a body kept while both were off, still off after the body came back.
+void PhysicsWorld::Impl::dropOff(Rigidbody::Impl& b) {
+    b.keptOff = false;
+    auto off = [](Collider::Impl* c) {
+        if (c->world) return false;
+        c->body = nullptr;
+        c->childIndex = -1;
+        return true;
+    };
+    std::erase_if(b.triggers, off);
+    if (std::erase_if(b.solids, off) > 0) rebuildBody(b);
+}
+
+// The body takes part in nothing until added again, and keeps its Bullet objects: its own
+// stays in Bullet's world, not simulated, where the filters see it as switched off. Colliders
+// still switched on below it move to their new body (or none) at the next sync.
 void PhysicsWorld::Impl::removeBody(Rigidbody::Impl& b) {
     if (b.motion != Motion::Infinite) {
         b.velocity = fromBt(b.rb->getLinearVelocity());
         b.angularVelocity = fromBt(b.rb->getAngularVelocity());
     }
     std::erase_if(bodyObjects, [&b](const auto& e) { return e.second == &b; });
-    if (b.rb->getBroadphaseHandle()) world.removeRigidBody(b.rb.get());
+    std::erase(bodies, &b);
+    parkedBodies.push_back(&b);
+    b.world = nullptr;
+    btOverlappingPairCache& pairs = *broadphase.getOverlappingPairCache();
+    pairs.removeOverlappingPairsContainingProxy(b.rb->getBroadphaseHandle(), &dispatcher);
+    b.rb->forceActivationState(DISABLE_SIMULATION);
+    auto quiet = [&](Collider::Impl& c) {
+        if (!c.world) return;
+        // Events already queued for it are not delivered, as for a collider switched off.
+        forget(c);
+        c.id = nextId++;
+        if (c.object)
+            pairs.removeOverlappingPairsContainingProxy(c.object->getBroadphaseHandle(),
+                                                        &dispatcher);
+    };
+    for (Collider::Impl* c : b.solids)
+        quiet(*c);
+    for (Collider::Impl* c : b.triggers)
+        quiet(*c);
+    b.hasMovePosition = b.hasMoveRotation = false;
+}
+
+void PhysicsWorld::Impl::releaseBody(Rigidbody::Impl& b) {
+    if (b.world) removeBody(b);
+    std::erase(parkedBodies, &b);
     b.holdRebuild = true;
     std::vector<Collider::Impl*> carried = b.solids;
     carried.insert(carried.end(), b.triggers.begin(), b.triggers.end());
     for (Collider::Impl* c : carried) {
-        detach(*c);
-        attach(*c);
+        if (c->world) {
+            detach(*c);
+            attach(*c);
+        } else {
+            c->body = nullptr;
+            c->childIndex = -1;
+        }
     }
     b.holdRebuild = false;
-    std::erase(bodies, &b);
+    if (b.rb->getBroadphaseHandle()) world.removeRigidBody(b.rb.get());
     b.rb.reset();
     b.compound.reset();
     b.solids.clear();
     b.triggers.clear();
-    b.hasMovePosition = b.hasMoveRotation = false;
-    b.world = nullptr;
+    b.home = nullptr;
 }
 
 void PhysicsWorld::Impl::addCollider(Collider::Impl& c) {
@@ -111,7 +220,15 @@ void PhysicsWorld::Impl::addCollider(Collider::Impl& c) {
 }
 
 void PhysicsWorld::Impl::removeCollider(Collider::Impl& c) {
-    detach(c);
+    if (c.body && !c.body->world) {
+        // Off with its body: it stays the body's, so both come back as they were.
+        forget(c);
+        if (c.object)
+            broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(
+                c.object->getBroadphaseHandle(), &dispatcher);
+    } else {
+        detach(c);
+    }
     std::erase(colliders, &c);
     c.world = nullptr;
     parked.push_back(&c);
@@ -120,6 +237,7 @@ void PhysicsWorld::Impl::removeCollider(Collider::Impl& c) {
 void PhysicsWorld::Impl::release(Collider::Impl& c) {
     if (c.world) removeCollider(c);
     std::erase(parked, &c);
+    if (c.body) leave(c);  // out of the compound before its shape goes
     if (c.object && c.object->getBroadphaseHandle()) world.removeCollisionObject(c.object.get());
     c.object.reset();
     c.shape.reset();
@@ -161,15 +279,39 @@ void PhysicsWorld::Impl::attach(Collider::Impl& c) {
     c.trigger = c.owner.isTrigger();
     c.seen.take(go.transform());
     c.scale = go.transform().lossyScale();
+    const btCollisionShape* oldShape = c.shape.get();
     physics::buildShape(c);
     const btTransform pose = poseFromScene(c);
-    c.body = bodyFor(go);
+    Rigidbody::Impl* target = bodyFor(go);
+    // A body that kept it while both were off: it waits for one still off (the next sync moves
+    // it on if the body stays off), and goes back into its compound unless its shape changed.
+    Rigidbody::Impl* kept = c.body;
+    if (kept && !kept->world) target = kept;
+    if (kept) {
+        const bool solid =
+            std::find(kept->solids.begin(), kept->solids.end(), &c) != kept->solids.end();
+        const bool same = solid ? !c.trigger && c.shape.get() == oldShape : c.trigger;
+        if (target != kept || !same) {
+            leave(c);
+            kept = nullptr;
+        }
+    }
+    c.body = target;
     c.local = c.body ? c.body->rb->getWorldTransform().inverse() * pose : pose;
     if (c.body && !c.trigger) {
         // Part of the body's compound now: an object of its own from before goes.
         if (c.object) {
             world.removeCollisionObject(c.object.get());
             c.object.reset();
+        }
+        if (kept) {
+            kept->compound->updateChildTransform(c.childIndex, c.local);
+            if (kept->world) {
+                // The body looked for its pairs without this collider's layer.
+                world.updateSingleAabb(kept->rb.get());
+                addPairsOf(*kept->rb);
+            }
+            return;
         }
         c.body->solids.push_back(&c);
         rebuildBody(*c.body);
@@ -198,7 +340,7 @@ void PhysicsWorld::Impl::attach(Collider::Impl& c) {
     } else {
         world.addCollisionObject(c.object.get());
     }
-    if (c.body) c.body->triggers.push_back(&c);
+    if (c.body && !kept) c.body->triggers.push_back(&c);
 }
 
 // The collider takes part in nothing until attached again, and keeps its Bullet objects.
@@ -217,9 +359,26 @@ void PhysicsWorld::Impl::detach(Collider::Impl& c) {
     c.body = nullptr;
 }
 
+void PhysicsWorld::Impl::leave(Collider::Impl& c) {
+    Rigidbody::Impl& b = *c.body;
+    c.body = nullptr;
+    if (std::erase(b.triggers, &c) > 0) return;
+    std::erase(b.solids, &c);
+    c.childIndex = -1;
+    rebuildBody(b);
+}
+
 void PhysicsWorld::Impl::rebuildBody(Rigidbody::Impl& b) {
-    if (b.holdRebuild || !b.rb) return;
-    if (b.rb->getBroadphaseHandle()) world.removeRigidBody(b.rb.get());
+    if (!b.rb) return;
+    if (b.holdRebuild) {
+        b.rebuildHeld = true;
+        return;
+    }
+    b.rebuildHeld = false;
+    // Switched off, the body stays in Bullet's world, meeting nothing: its compound changes in
+    // place, and switching it on boxes it again.
+    const bool off = !b.world;
+    if (!off && b.rb->getBroadphaseHandle()) world.removeRigidBody(b.rb.get());
     while (b.compound->getNumChildShapes() > 0)
         b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
     for (size_t i = 0; i < b.solids.size(); ++i) {
@@ -229,6 +388,7 @@ void PhysicsWorld::Impl::rebuildBody(Rigidbody::Impl& b) {
     if (b.solids.empty()) b.compound->addChildShape(btTransform::getIdentity(), &placeholder);
     b.rb->setCollisionShape(b.compound.get());
     applyMassAndFactors(b);
+    if (off) return;
     world.addRigidBody(b.rb.get());
     b.rb->forceActivationState(DISABLE_DEACTIVATION);
 }

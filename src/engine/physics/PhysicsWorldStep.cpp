@@ -14,19 +14,11 @@ using physics::angularFactor;
 using physics::fromBt;
 using physics::linearFactor;
 using physics::Motion;
+using physics::nearlySame;
 using physics::toBt;
 using Tessel::Vector3G;
 
 namespace {
-
-bool nearlySame(const btTransform& a, const btTransform& b) {
-    constexpr btScalar eps = 1e-5f;
-    if ((a.getOrigin() - b.getOrigin()).length2() > eps * eps) return false;
-    for (int i = 0; i < 3; ++i) {
-        if ((a.getBasis()[i] - b.getBasis()[i]).length2() > eps * eps) return false;
-    }
-    return true;
-}
 
 bool exactlySame(const btTransform& a, const btTransform& b) {
     return a.getOrigin() == b.getOrigin() && a.getBasis()[0] == b.getBasis()[0] &&
@@ -61,7 +53,9 @@ void PhysicsWorld::Impl::syncLayers() {
 
 void PhysicsWorld::Impl::sync() {
     syncLayers();
-    for (Rigidbody::Impl* b : bodies) {
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        Rigidbody::Impl* b = bodies[i];
+        if (b->keptOff) dropOff(*b);
         const Transform& tr = b->gameObject().transform();
         if (b->seen.matches(tr)) continue;
         b->seen.take(tr);
@@ -168,6 +162,7 @@ void PhysicsWorld::step(float dt) {
     if (!(dt > 0) || w.stepping) return;
     w.stepping = true;
     w.sync();
+    w.holdParked();
     w.beforeStep(dt);
     w.world.stepSimulation(dt, 0, dt);
     w.aabbsStale = true;
@@ -177,6 +172,15 @@ void PhysicsWorld::step(float dt) {
     w.collect();
     w.deliver();
     w.stepping = false;
+}
+
+// Bullet's broadphase moves a box left alone for two steps to its resting set, and moving it
+// back when the body is switched on allocates: switched-off bodies hand it their box unchanged.
+void PhysicsWorld::Impl::holdParked() {
+    for (Rigidbody::Impl* b : parkedBodies) {
+        btBroadphaseProxy* p = b->rb->getBroadphaseHandle();
+        if (p) broadphase.setAabb(p, p->m_aabbMin, p->m_aabbMax, &dispatcher);
+    }
 }
 
 void PhysicsWorld::Impl::beforeStep(float dt) {

@@ -133,11 +133,13 @@ struct RayQuery : btBroadphaseRayCallback {
     bool process(const btBroadphaseProxy* proxy) override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         switch (o->getUserIndex()) {
-            case physics::kBodyObject:
-                for (const Collider::Impl* c :
-                     static_cast<const Rigidbody::Impl*>(o->getUserPointer())->solids)
+            case physics::kBodyObject: {
+                const auto* b = static_cast<const Rigidbody::Impl*>(o->getUserPointer());
+                if (!b->world) break;  // switched off
+                for (const Collider::Impl* c : b->solids)
                     test(*c);
                 break;
+            }
             case physics::kColliderObject:
                 test(*static_cast<const Collider::Impl*>(o->getUserPointer()));
                 break;

@@ -30,7 +30,7 @@ Rigidbody::Impl* Rigidbody::makeImpl() const {
 }
 
 Rigidbody::~Rigidbody() {
-    if (*impl_ && (*impl_)->world) (*impl_)->world->removeBody(**impl_);
+    if (*impl_ && (*impl_)->home) (*impl_)->home->releaseBody(**impl_);
 }
 
 void Rigidbody::onEnable() {
@@ -83,17 +83,17 @@ btTransform Rigidbody::Impl::pose() const {
 }
 
 Vector3G Rigidbody::position() const {
-    if (impl()->rb) return fromBt(impl()->pose().getOrigin());
+    if (impl()->world) return fromBt(impl()->pose().getOrigin());
     return gameObject().transform().position();
 }
 
 QuaternionG Rigidbody::rotation() const {
-    if (impl()->rb) return fromBt(impl()->pose().getRotation());
+    if (impl()->world) return fromBt(impl()->pose().getRotation());
     return gameObject().transform().rotation();
 }
 
 void Rigidbody::setPosition(const Vector3G& p) {
-    if (!impl()->rb) {
+    if (!impl()->world) {
         gameObject().transform().setPosition(p);
         return;
     }
@@ -105,7 +105,7 @@ void Rigidbody::setPosition(const Vector3G& p) {
 }
 
 void Rigidbody::setRotation(const QuaternionG& q) {
-    if (!impl()->rb) {
+    if (!impl()->world) {
         gameObject().transform().setRotation(q);
         return;
     }
@@ -116,7 +116,7 @@ void Rigidbody::setRotation(const QuaternionG& q) {
 }
 
 Vector3G Rigidbody::velocity() const {
-    if (impl()->rb && impl()->motion != Motion::Infinite) {
+    if (impl()->world && impl()->motion != Motion::Infinite) {
         return fromBt(impl()->rb->getLinearVelocity());
     }
     return impl()->velocity;
@@ -124,11 +124,11 @@ Vector3G Rigidbody::velocity() const {
 
 void Rigidbody::setVelocity(const Vector3G& v) {
     impl()->velocity = v;
-    if (impl()->rb && impl()->motion != Motion::Infinite) impl()->rb->setLinearVelocity(toBt(v));
+    if (impl()->world && impl()->motion != Motion::Infinite) impl()->rb->setLinearVelocity(toBt(v));
 }
 
 Vector3G Rigidbody::angularVelocity() const {
-    if (impl()->rb && impl()->motion != Motion::Infinite) {
+    if (impl()->world && impl()->motion != Motion::Infinite) {
         return fromBt(impl()->rb->getAngularVelocity());
     }
     return impl()->angularVelocity;
@@ -136,7 +136,8 @@ Vector3G Rigidbody::angularVelocity() const {
 
 void Rigidbody::setAngularVelocity(const Vector3G& w) {
     impl()->angularVelocity = w;
-    if (impl()->rb && impl()->motion != Motion::Infinite) impl()->rb->setAngularVelocity(toBt(w));
+    if (impl()->world && impl()->motion != Motion::Infinite)
+        impl()->rb->setAngularVelocity(toBt(w));
 }
 
 void Rigidbody::addForce(const Vector3G& f, ForceMode mode) {
@@ -158,7 +159,7 @@ void Rigidbody::addForce(const Vector3G& f, ForceMode mode) {
 
 // Bullet takes both at the step; a dynamic body's object shows the teleport at once.
 void Rigidbody::MovePosition(const Vector3G& p) {
-    if (!impl()->rb) {
+    if (!impl()->world) {
         setPosition(p);
         return;
     }
@@ -168,7 +169,7 @@ void Rigidbody::MovePosition(const Vector3G& p) {
 }
 
 void Rigidbody::MoveRotation(const QuaternionG& q) {
-    if (!impl()->rb) {
+    if (!impl()->world) {
         setRotation(q);
         return;
     }
