@@ -339,7 +339,11 @@ class SetupChecker : public JsonChecker {
     }
 
     static std::string quotedAmbient(int value) {
-        return "\"" + std::string(toString(static_cast<TrackID>(value))) + "\"";
+        // Appended step by step: g++ 12 at -O3 takes "\"" + string for an overlapping copy.
+        std::string quoted = "\"";
+        quoted += toString(static_cast<TrackID>(value));
+        quoted += '"';
+        return quoted;
     }
 
     static std::string ambientWhat() {
