@@ -9,6 +9,7 @@
 
 namespace engine {
 
+using physics::Motion;
 using physics::Side;
 
 namespace {
