@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "main/CommandLine.h"
+#include "support/CommandLineCase.h"
 #include "support/Process.h"
 
 using rushline::parseCommandLine;
@@ -67,27 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Which options go together: every rule of the parser's table, broken and kept.
-struct Pairing {
-    const char* name;
-    std::vector<std::string> args;
-    const char* mentions;  // null: accepted
-};
-
-void PrintTo(const Pairing& p, std::ostream* os) {
-    *os << p.name;
-}
+using Pairing = testing_support::CommandLineCase;
 
 class OptionPairing : public ::testing::TestWithParam<Pairing> {};
 
 TEST_P(OptionPairing, IsAcceptedOrRefusedWithTheReason) {
-    const Pairing& c = GetParam();
-    auto r = parseCommandLine(c.args);
-    if (!c.mentions) {
-        EXPECT_FALSE(r.error.has_value()) << *r.error;
-        return;
-    }
-    ASSERT_TRUE(r.error.has_value());
-    EXPECT_NE(r.error->find(c.mentions), std::string::npos) << *r.error;
+    testing_support::expectAcceptedOrRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

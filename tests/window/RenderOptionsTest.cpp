@@ -4,33 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "main/CommandLine.h"
+#include "support/CommandLineCase.h"
 
 using rushline::parseCommandLine;
 
 namespace {
 
-struct RenderArgs {
-    const char* name;
-    std::vector<std::string> args;
-    const char* mentions;  // null: accepted
-};
-
-void PrintTo(const RenderArgs& a, std::ostream* os) {
-    *os << a.name;
-}
+using RenderArgs = testing_support::CommandLineCase;
 
 class RenderOptions : public ::testing::TestWithParam<RenderArgs> {};
 
 TEST_P(RenderOptions, AreAcceptedOrRefusedWithTheReason) {
-    const RenderArgs& c = GetParam();
-    auto r = parseCommandLine(c.args);
-    if (!c.mentions) {
-        EXPECT_FALSE(r.error.has_value()) << *r.error;
-        return;
-    }
-    ASSERT_TRUE(r.error.has_value());
-    EXPECT_NE(r.error->find(c.mentions), std::string::npos) << *r.error;
+    testing_support::expectAcceptedOrRefused(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
