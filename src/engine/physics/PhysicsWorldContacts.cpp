@@ -48,6 +48,20 @@ void deliverSide(Collider* c, Rigidbody* body, F&& f) {
     if (body && &body->gameObject() != o) deliverTo(&body->gameObject(), f);
 }
 
+// An event between two colliders, with their registrations and bodies as they are now.
+PendingEvent eventBetween(PendingEvent::Kind kind, const Collider::Impl& a,
+                          const Collider::Impl& b) {
+    PendingEvent e;
+    e.kind = kind;
+    e.a = &a.owner;
+    e.b = &b.owner;
+    e.idA = a.id;
+    e.idB = b.id;
+    e.bodyA = a.body ? &a.body->owner : nullptr;
+    e.bodyB = b.body ? &b.body->owner : nullptr;
+    return e;
+}
+
 }  // namespace
 
 // ---- contacts and triggers -------------------------------------------------------------------
@@ -145,14 +159,7 @@ void PhysicsWorld::Impl::collect() {
             while (j < contacts.size() && contactKey(contacts[j]) < contactKey(r))
                 ++j;
             if (j < contacts.size() && contactKey(contacts[j]) == contactKey(r)) continue;
-            PendingEvent e;
-            e.kind = PendingEvent::Contact;
-            e.a = &r.a->owner;
-            e.b = &r.b->owner;
-            e.idA = r.a->id;
-            e.idB = r.b->id;
-            e.bodyA = r.a->body ? &r.a->body->owner : nullptr;
-            e.bodyB = r.b->body ? &r.b->body->owner : nullptr;
+            PendingEvent e = eventBetween(PendingEvent::Contact, *r.a, *r.b);
             e.point = r.point;
             e.normal = r.normal;
             e.velocityA = r.velocityA;
@@ -161,15 +168,7 @@ void PhysicsWorld::Impl::collect() {
         }
     }
     auto triggerEvent = [this](PendingEvent::Kind kind, const TriggerRecord& r) {
-        PendingEvent e;
-        e.kind = kind;
-        e.a = &r.trigger->owner;
-        e.b = &r.other->owner;
-        e.idA = r.trigger->id;
-        e.idB = r.other->id;
-        e.bodyA = r.trigger->body ? &r.trigger->body->owner : nullptr;
-        e.bodyB = r.other->body ? &r.other->body->owner : nullptr;
-        events.push_back(e);
+        events.push_back(eventBetween(kind, *r.trigger, *r.other));
     };
     {
         size_t i = 0;
