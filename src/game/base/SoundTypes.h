@@ -10,6 +10,6 @@ enum class GeneralGameSounds {
     TankFire = 3
 };
 
-enum class SFXType { Click = 0, Go = 1, Nitro = 2 };
+enum class SFXType { Click = 0, Go = 1, Nitro = 2, Explosion = 3, Backwash = 4, TankCrack = 5 };
 
 }  // namespace game

@@ -47,6 +47,7 @@ class GameCore : public Singleton<GameCore>, public RaceWorld {
     void CalculateLanes();
     void CalculateLanesNonPlayer();
     float CurrScaleValue() override;
+    const std::vector<float>& Lanes() const override { return lanes; }
     engine::GameObject* DefaultEndlessBlock() override { return defaultEndlessBlock.get(); }
     static float ScaleValueForLanes(int laneCount);
 

@@ -384,6 +384,12 @@ void GamePlay::SetCoinsCollected(int coins) {
     if (RaceHud* h = hud.get()) h->ShowCoins(coinsForSession);
 }
 
+void GamePlay::OnCoinsForCollision(const Vector3G& /*worldPos*/, int howManyCoins,
+                                   bool /*waterfallEffect*/) {
+    SetCoinsCollected(
+        saturatingAdd(coinsForSession, static_cast<long long>(howManyCoins) * moneyMultiplier));
+}
+
 void GamePlay::SetCarHealth(int health) {
     const int before = _carHealth;
     _carHealth = std::max(health, 0);

@@ -18,6 +18,7 @@
 #include "game/base/Singleton.h"
 #include "game/base/links/RaceBoosters.h"
 #include "game/base/links/RaceCar.h"
+#include "game/base/links/RaceCoins.h"
 #include "game/base/links/RaceHud.h"
 #include "game/base/links/RaceMissions.h"
 #include "game/base/links/RacePages.h"
@@ -35,9 +36,10 @@ namespace game {
 class TimeSource;
 
 // The clock's tuning fields are its own (a RaceTuning base), set from the asset by the scene.
-class GamePlay : public Singleton<GamePlay>, public RaceTuning, public RaceRules {
+class GamePlay : public Singleton<GamePlay>, public RaceTuning, public RaceRules, public RaceCoins {
   public:
-    using Roles = engine::RoleList<RaceRules>;
+    // Plays RaceCoins until the HUD takes the collision coins over.
+    using Roles = engine::RoleList<RaceRules, RaceCoins>;
     using CarId = game::CarId;
     using GameplayStates = game::GameplayStates;
     using RunParameters = game::RunParameters;
@@ -135,8 +137,11 @@ class GamePlay : public Singleton<GamePlay>, public RaceTuning, public RaceRules
     void SetCarHealth(int health) override;
     int NitroCounter() const { return nitroCounter; }
     void SetNitroCounter(int count);
-    bool IsNitroActive() const { return nitroRatio >= 0; }
+    bool IsNitroActive() const override { return nitroRatio >= 0; }
     bool MagnetActive() const { return isMagnetActive; }
+    bool IsMagnetActive() const override { return isMagnetActive; }
+    void OnCoinsForCollision(const Tessel::Vector3G& worldPos, int howManyCoins,
+                             bool waterfallEffect) override;
     void SetMagnetActive(bool on) { isMagnetActive = on; }
     int MoneyMultiplier() const { return moneyMultiplier; }
     int ExperienceMultiplier() const { return expMultiplier; }

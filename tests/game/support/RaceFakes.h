@@ -182,6 +182,12 @@ class FakePools : public engine::Component, public game::RacePools {
         added = p;
         journal->add("pools:add(" + std::to_string(p.size()) + ")");
     }
+    engine::GameObject* RequestObject(game::ObjectType) override { return nullptr; }
+    void NotifyDestroyingParent(engine::GameObject&, game::ObjectType) override {}
+    void NotifyDestroyingExplosion(engine::GameObject*) override {}
+    void RequestEffectInPoint(const Tessel::Vector3G&, const Tessel::Vector3G&,
+                              game::ObjectType) override {}
+    void EffectFinshed(engine::GameObject&) override {}
 };
 
 class FakeTrack : public engine::Component, public game::RaceTrack {
@@ -251,6 +257,9 @@ class FakeSounds : public engine::Component, public game::RaceSounds {
         journal->add("sounds:general(" + std::to_string(static_cast<int>(s)) + ")");
     }
     void PlayCheckpointSound() override { journal->add("sounds:checkpoint"); }
+    void PlayFxSoundInPosition(const Tessel::Vector3G&, game::SFXType t) override {
+        journal->add("sounds:fxAt(" + std::to_string(static_cast<int>(t)) + ")");
+    }
     void RecheckDeviceMusic() override { journal->add("sounds:recheckMusic"); }
     void SetInGameMusic(const std::string& clip) override { music = clip; }
     std::string music;
@@ -301,6 +310,8 @@ class FakeStats : public engine::Component, public game::RaceStats {
     void IncreaseWrongDirectionMultiplier() override { journal->add("stats:wrongWay"); }
     void ResetWrongDirectionMultiplier() override { journal->add("stats:rightWay"); }
     void IncMileStoneDistance() override { journal->add("stats:milestone"); }
+    void IncreaseScoreMultiplier() override { journal->add("stats:combo"); }
+    int MaxComboIndex() const override { return 4; }
 };
 
 }  // namespace race_fakes

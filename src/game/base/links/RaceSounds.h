@@ -5,6 +5,7 @@
 
 #include "game/base/PoolTypes.h"
 #include "game/base/SoundTypes.h"
+#include "math/Vector3G.h"
 
 namespace game {
 
@@ -19,6 +20,8 @@ class RaceSounds {
     virtual void PlaySFX(SFXType type) = 0;
     virtual void PlayGeneralGameSound(GeneralGameSounds sound) = 0;
     virtual void PlayCheckpointSound() = 0;
+    // An effect sound placed at its point (a crash, an explosion).
+    virtual void PlayFxSoundInPosition(const Tessel::Vector3G& pos, SFXType type) = 0;
     // Asks whether the device plays its own music again (after the application resumes).
     virtual void RecheckDeviceMusic() = 0;
     // The race music of the world about to be raced (a clip name; empty: none).

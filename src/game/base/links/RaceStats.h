@@ -14,6 +14,10 @@ class RaceStats {
     virtual void ResetWrongDirectionMultiplier() = 0;
     // One more checkpoint: the next one is a base distance further.
     virtual void IncMileStoneDistance() = 0;
+    // One more vehicle slipstreamed in a chain: the combo goes up and pays its coins.
+    virtual void IncreaseScoreMultiplier() = 0;
+    // The highest combo multiplier.
+    virtual int MaxComboIndex() const = 0;
 };
 
 }  // namespace game

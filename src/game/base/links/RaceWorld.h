@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/base/GameSetup.h"
 
@@ -19,6 +20,8 @@ class RaceWorld {
     virtual GameSetup::WorldInfo& CurrentWorldInfo() = 0;
     virtual std::string TrackObjectName() const = 0;
     virtual float CurrScaleValue() = 0;
+    // Lateral positions (track coordinates, -0.75 .. 0.75) of the world's traffic lanes.
+    virtual const std::vector<float>& Lanes() const = 0;
     // The block the endless track falls back on when a world names none (template).
     virtual engine::GameObject* DefaultEndlessBlock() = 0;
 };

@@ -1,0 +1,40 @@
+// A pooled effect (sparks, smoke, explosions, pickup flashes): placed by "Spawn" or
+// "SpawnInPoint", it plays its particles and returns itself to its pool when they are done.
+#pragma once
+
+#include "engine/routines/Routine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/ResetOnCopy.h"
+#include "game/base/PoolTypes.h"
+#include "game/effects/EffectSpawnParameters.h"
+#include "math/Vector3G.h"
+
+namespace engine {
+class ParticleSystem;
+}
+
+namespace game {
+
+class EffectActivity : public engine::Component {
+  public:
+    static constexpr float kExtraWait = 0.5f;        // after the particles' duration
+    static constexpr float kNoParticlesWait = 2.0f;  // an effect without particles
+
+    ObjectType effectType = ObjectType::Sparks;
+    engine::Ref<engine::ParticleSystem> particleSystem;
+
+    static void registerEvents(engine::EventTable& t);
+    void Spawn(const EffectSpawnParameters& p);
+    void SpawnInPoint(const Tessel::Vector3G& point);
+    void OnGameover();
+
+    void awake() override;
+
+  private:
+    engine::Routine releaseWithParticles();
+    engine::Routine releaseWithoutParticles();
+    void startRelease();
+};
+
+}  // namespace game
