@@ -139,6 +139,11 @@ std::string kindName(Kind kind) {
     return "?";
 }
 
+// Types the spawn list may name: what the spawner knows how to place.
+bool spawnable(ObjectType t) {
+    return isBonusType(t) || t == ObjectType::Checkpoint || t == ObjectType::TrafficVehicle ||
+           t == ObjectType::BonusGallon;
+}
 // The configuration's fields; the generic checks come from JsonChecker.
 class SetupChecker : public JsonChecker {
   public:
@@ -149,7 +154,7 @@ class SetupChecker : public JsonChecker {
         if (!isObject(root, "")) return;
         onlyKnown(root, "",
                   {"format", "version", "GameCars", "worldInfo", "iapItems", "dailyRewardPrices",
-                   "boostersPrices", "flags", "race"});
+                   "boostersPrices", "flags", "race", "spawn"});
         const std::string formatWhat = "\"" + std::string(kFormat) + "\"";
         read(root, "", "format", Need::Required, formatWhat, [&](const Json& v, auto& p) {
             if (!v.is_string() || v.get<std::string>() != kFormat) expected(p, formatWhat, v);
@@ -165,6 +170,7 @@ class SetupChecker : public JsonChecker {
         checkPrices(root, "boostersPrices", s.boostersPrices);
         checkFlags(root, s);
         checkRace(root, s.race);
+        checkSpawn(root, s.spawn);
     }
 
   private:
@@ -618,6 +624,87 @@ class SetupChecker : public JsonChecker {
             // A zero-length nitro would end on the frame it starts.
             readNumber(v, p, "nitroDur", race.nitroDur, true);
         });
+    }
+
+    void checkSpawn(const Json& root, SpawnSetup& spawn) {
+        read(root, "", "spawn", Need::Optional, "an object", [&](const Json& v, auto& p) {
+            if (!isObject(v, p)) return;
+            onlyKnown(v, p, {"checkpointDistance", "objectsToSpawn"});
+            readInt(v, p, "checkpointDistance", Need::Optional, spawn.checkpointDistance,
+                    GameSetup::kMinCheckpointDistance, GameSetup::kMaxCheckpointDistance);
+            read(v, p, "objectsToSpawn", Need::Optional, "an array of spawn entries",
+                 [&](const Json& list, auto& lp) {
+                     if (!list.is_array()) {
+                         expected(lp, "an array of spawn entries", list);
+                         return;
+                     }
+                     spawn.objectsToSpawn.clear();
+                     bool allRead = true;
+                     for (size_t i = 0; i < list.size(); ++i) {
+                         SpawnableObjectClass e;
+                         if (checkSpawnEntry(list[i], element(lp, i), e))
+                             spawn.objectsToSpawn.push_back(e);
+                         else
+                             allRead = false;
+                     }
+                     // Counting what could not be read would only repeat its error.
+                     if (allRead) checkSpawnCounts(spawn.objectsToSpawn, lp);
+                 });
+        });
+    }
+
+    bool checkSpawnEntry(const Json& v, const std::string& p, SpawnableObjectClass& e) {
+        if (!isObject(v, p)) return false;
+        onlyKnown(v, p, {"type", "priority", "spacing", "alwaysSpawn", "avoidSpecialEvents"});
+        const size_t before = errorCount();
+        const std::string typeWhat =
+            "a spawnable type (a bonus, \"Checkpoint\" or "
+            "\"TrafficVehicle\")";
+        bool typeRead = false;
+        read(v, p, "type", Need::Required, typeWhat, [&](const Json& t, auto& tp) {
+            std::optional<ObjectType> type;
+            if (t.is_string()) type = objectTypeFromString(t.get<std::string>());
+            if (type && spawnable(*type)) {
+                e.type = *type;
+                typeRead = true;
+            } else {
+                expected(tp, typeWhat, t);
+            }
+        });
+        readInt(v, p, "priority", Need::Optional, e.priority, 0, 999);
+        readBool(v, p, "alwaysSpawn", e.alwaysSpawn);
+        readBool(v, p, "avoidSpecialEvents", e.avoidSpecialEvents);
+        // Pickups and checkpoints are paced by the spawner's own tables; traffic by its entry.
+        const Need spacingNeed =
+            typeRead && e.type == ObjectType::TrafficVehicle ? Need::Required : Need::Optional;
+        const std::string spacingWhat = "an array of four distances above 0";
+        read(v, p, "spacing", spacingNeed, spacingWhat, [&](const Json& list, auto& sp) {
+            if (!list.is_array() || list.size() != 4) {
+                expected(sp, spacingWhat, list);
+                return;
+            }
+            float* out[4] = {&e.startMinSpawnDistance, &e.startMaxSpawnDistance,
+                             &e.endMinSpawnDistance, &e.endMaxSpawnDistance};
+            for (size_t i = 0; i < 4; ++i) {
+                if (auto d = checkNumber(list[i], element(sp, i), true)) *out[i] = *d;
+            }
+        });
+        return errorCount() == before;
+    }
+
+    // The spawner paces traffic by its one traffic entry and places one kind of checkpoint.
+    void checkSpawnCounts(const std::vector<SpawnableObjectClass>& list, const std::string& p) {
+        int traffic = 0, checkpoints = 0;
+        for (const SpawnableObjectClass& e : list) {
+            traffic += e.type == ObjectType::TrafficVehicle;
+            checkpoints += e.type == ObjectType::Checkpoint;
+        }
+        if (traffic != 1)
+            report(p, "expected exactly one \"TrafficVehicle\" entry, found " +
+                          std::to_string(traffic));
+        if (checkpoints > 1)
+            report(p, "expected at most one \"Checkpoint\" entry, found " +
+                          std::to_string(checkpoints));
     }
 };
 

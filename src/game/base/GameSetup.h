@@ -10,6 +10,7 @@
 
 #include "game/base/PoolTypes.h"
 #include "game/base/RaceTuning.h"
+#include "game/base/SpawnableObjectClass.h"
 #include "game/base/TrackConfig.h"
 #include "game/base/TrafficDirection.h"
 
@@ -93,6 +94,9 @@ class GameSetup {
     int freeCoinCount = 10;
     bool useFb = false;
     RaceTuning race;
+    SpawnSetup spawn = defaultSpawnSetup();
+    static constexpr int kMinCheckpointDistance = 200;
+    static constexpr int kMaxCheckpointDistance = 10000000;
 
     // The loaded asset; an empty one until something is loaded.
     static GameSetup& Instance();

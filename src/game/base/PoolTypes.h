@@ -38,6 +38,11 @@ enum class ObjectType {
 };
 
 std::string_view toString(ObjectType t);
+// The five road bonuses: coins, special coins, magnet, shield, nitro.
+constexpr bool isBonusType(ObjectType t) {
+    return static_cast<int>(t) >= 0 &&
+           static_cast<int>(t) <= static_cast<int>(ObjectType::BonusNitro);
+}
 std::optional<ObjectType> objectTypeFromString(std::string_view s);
 
 // Templates are named; they are looked up among the engine's templates when a pool is made.

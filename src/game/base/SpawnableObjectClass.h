@@ -42,4 +42,22 @@ struct SpawnSetup {
     std::vector<SpawnableObjectClass> objectsToSpawn;
 };
 
+// What a configuration without a spawn list races with: traffic, the four pickups and the
+// checkpoints, as the shipped asset has them.
+inline SpawnSetup defaultSpawnSetup() {
+    using T = ObjectType;
+    SpawnSetup s;
+    s.checkpointDistance = 6000;
+    s.objectsToSpawn = {
+        {T::Checkpoint, 0, 0, 0, 0, 0},  {T::BonusCoin, 2, 0, 0, 0, 0},
+        {T::BonusNitro, 3, 0, 0, 0, 0},  {T::BonusMagnet, 4, 0, 0, 0, 0},
+        {T::BonusShield, 5, 0, 0, 0, 0}, {T::TrafficVehicle, 1, 120, 160, 120, 160}};
+    for (SpawnableObjectClass& e : s.objectsToSpawn) {
+        e.avoidSpecialEvents =
+            e.type == T::BonusNitro || e.type == T::BonusMagnet || e.type == T::BonusShield;
+        e.alwaysSpawn = e.type == T::TrafficVehicle;
+    }
+    return s;
+}
+
 }  // namespace game

@@ -481,6 +481,54 @@ TEST(GameSetupLoad, AbsentOptionalSectionsKeepTheirDefaults) {
     EXPECT_EQ(s.race.nitroDur, defaults.race.nitroDur);
 }
 
+TEST(GameSetupLoad, WithoutASpawnSectionTheRaceHasTheShippedTrafficAndCheckpoints) {
+    Json j = shippedJson();
+    const FakeCatalogue c = catalogue();
+    GameSetup shipped;
+    ASSERT_TRUE(load(j, shipped, &c).ok);
+    j.erase("spawn");
+    GameSetup s = sentinel();
+    ASSERT_TRUE(load(j, s, &c).ok);
+    EXPECT_EQ(s.spawn.checkpointDistance, shipped.spawn.checkpointDistance);
+    ASSERT_EQ(s.spawn.objectsToSpawn.size(), shipped.spawn.objectsToSpawn.size());
+    for (size_t i = 0; i < s.spawn.objectsToSpawn.size(); ++i) {
+        const auto& a = s.spawn.objectsToSpawn[i];
+        const auto& b = shipped.spawn.objectsToSpawn[i];
+        SCOPED_TRACE(std::string(game::toString(b.type)));
+        EXPECT_EQ(a.type, b.type);
+        EXPECT_EQ(a.priority, b.priority);
+        EXPECT_EQ(a.alwaysSpawn, b.alwaysSpawn);
+        EXPECT_EQ(a.avoidSpecialEvents, b.avoidSpecialEvents);
+        EXPECT_EQ(a.endMinSpawnDistance, b.endMinSpawnDistance);
+        EXPECT_EQ(a.newObjectDistance, -1);
+    }
+}
+
+TEST(GameSetupLoad, ASpawnListReachesTheAssetInItsOrder) {
+    Json j = shippedJson();
+    j["spawn"] = Json::parse(R"({"checkpointDistance": 900, "objectsToSpawn": [
+        {"type": "TrafficVehicle", "priority": 7, "spacing": [10, 20, 30, 40]},
+        {"type": "BonusGallon", "alwaysSpawn": true, "avoidSpecialEvents": true}]})");
+    const FakeCatalogue c = catalogue();
+    GameSetup s;
+    const auto result = load(j, s, &c);
+    ASSERT_TRUE(result.ok) << result.message();
+    EXPECT_EQ(s.spawn.checkpointDistance, 900);
+    ASSERT_EQ(s.spawn.objectsToSpawn.size(), 2u);
+    const auto& t = s.spawn.objectsToSpawn[0];
+    EXPECT_EQ(t.type, game::ObjectType::TrafficVehicle);
+    EXPECT_EQ(t.priority, 7);
+    EXPECT_EQ(t.startMinSpawnDistance, 10);
+    EXPECT_EQ(t.startMaxSpawnDistance, 20);
+    EXPECT_EQ(t.endMinSpawnDistance, 30);
+    EXPECT_EQ(t.endMaxSpawnDistance, 40);
+    EXPECT_FALSE(t.alwaysSpawn);
+    const auto& g = s.spawn.objectsToSpawn[1];
+    EXPECT_EQ(g.type, game::ObjectType::BonusGallon);
+    EXPECT_TRUE(g.alwaysSpawn);
+    EXPECT_TRUE(g.avoidSpecialEvents);
+}
+
 TEST(GameSetupLoad, ThreeBlockedLanesAreAccepted) {
     Json j = shippedJson();
     j["worldInfo"][0]["lanesToBlock"] = Json::array({true, false, true, true});
@@ -1120,6 +1168,53 @@ std::vector<RuleCase> ruleCases() {
          "race.coinsStep: expected a number of at least 0, found \"1\""},
         {"RaceNumberBeyondFloat", [](Json& j) { j["race"]["coinsBase"] = 1e39; },
          "race.coinsBase: expected a number of at most 3.4e+38, found 1e+39"},
+
+        // The spawn list
+        {"SpawnNotAnObject", [](Json& j) { j["spawn"] = 5; }, "spawn: expected an object, found 5"},
+        {"SpawnUnknownField", [](Json& j) { j["spawn"]["objects"] = Json::array(); },
+         "spawn.objects: unknown field"},
+        {"CheckpointDistanceTooShort", [](Json& j) { j["spawn"]["checkpointDistance"] = 150; },
+         "spawn.checkpointDistance: expected an integer of at least 200, found 150"},
+        {"SpawnListNotAnArray", [](Json& j) { j["spawn"]["objectsToSpawn"] = "traffic"; },
+         "spawn.objectsToSpawn: expected an array of spawn entries, found \"traffic\""},
+        {"SpawnTypeUnknown", [](Json& j) { j["spawn"]["objectsToSpawn"][1]["type"] = "Coin"; },
+         "spawn.objectsToSpawn[1].type: expected a spawnable type (a bonus, \"Checkpoint\" or "
+         "\"TrafficVehicle\"), found \"Coin\""},
+        {"SpawnTypeNotPlaceable",
+         [](Json& j) { j["spawn"]["objectsToSpawn"][1]["type"] = "Explosion"; },
+         "spawn.objectsToSpawn[1].type: expected a spawnable type (a bonus, \"Checkpoint\" or "
+         "\"TrafficVehicle\"), found \"Explosion\""},
+        {"SpawnTypeMissing", [](Json& j) { j["spawn"]["objectsToSpawn"][1].erase("type"); },
+         "spawn.objectsToSpawn[1].type: missing (expected a spawnable type (a bonus, "
+         "\"Checkpoint\" or "
+         "\"TrafficVehicle\"))"},
+        {"TrafficSpacingMissing", [](Json& j) { j["spawn"]["objectsToSpawn"][5].erase("spacing"); },
+         "spawn.objectsToSpawn[5].spacing: missing (expected an array of four distances above "
+         "0)"},
+        {"TrafficSpacingOfThree",
+         [](Json& j) {
+             j["spawn"]["objectsToSpawn"][5]["spacing"] = Json::array({1, 2, 3});
+         },
+         "spawn.objectsToSpawn[5].spacing: expected an array of four distances above 0, found an "
+         "array of 3 entries"},
+        {"TrafficSpacingZero", [](Json& j) { j["spawn"]["objectsToSpawn"][5]["spacing"][2] = 0; },
+         "spawn.objectsToSpawn[5].spacing[2]: expected a number greater than 0, found 0"},
+        {"PriorityNegative", [](Json& j) { j["spawn"]["objectsToSpawn"][2]["priority"] = -1; },
+         "spawn.objectsToSpawn[2].priority: expected an integer of at least 0, found -1"},
+        {"NoTrafficEntry", [](Json& j) { j["spawn"]["objectsToSpawn"].erase(5); },
+         "spawn.objectsToSpawn: expected exactly one \"TrafficVehicle\" entry, found 0"},
+        {"TwoTrafficEntries",
+         [](Json& j) {
+             Json& list = j["spawn"]["objectsToSpawn"];
+             list.push_back(list[5]);
+         },
+         "spawn.objectsToSpawn: expected exactly one \"TrafficVehicle\" entry, found 2"},
+        {"TwoCheckpointEntries",
+         [](Json& j) {
+             Json& list = j["spawn"]["objectsToSpawn"];
+             list.push_back(list[0]);
+         },
+         "spawn.objectsToSpawn: expected at most one \"Checkpoint\" entry, found 2"},
     };
 }
 
