@@ -486,6 +486,8 @@ void GamePlay::OnUpdateGameplayTime(bool justStarted) {
     checkpointCounter += 1;
     gameplaystarted = true;
     wasgameplaystarted = true;
+    // Time again: the run can end again, by the clock or by the car.
+    runEnded_ = false;
 }
 
 void GamePlay::update() {

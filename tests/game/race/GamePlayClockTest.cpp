@@ -108,6 +108,28 @@ TEST_F(ClockTest, TimeRunningOutEndsTheRunOnceToTheLevelThenTheUi) {
     EXPECT_EQ(j.count("ui:OnTimeEnded"), 1u);
 }
 
+// A checkpoint reached while the car coasts after the time-out gives it time again: the next
+// time-out, or the car wrecked, ends that run once more.
+TEST_F(ClockTest, ACheckpointThatRevivesTheRunReArmsItsEnd) {
+    startRun();
+    gp->freezeGameplayTimeTimer = -1;
+    gp->gameplayTime = 0.5f;
+    seconds(1);
+    ASSERT_EQ(j.count("ui:OnTimeEnded"), 1u);
+    gp->OnUpdateGameplayTime(false);
+    EXPECT_TRUE(gp->Gameplaystarted());
+    EXPECT_GT(gp->gameplayTime, 0);
+    gp->freezeGameplayTimeTimer = -1;
+    gp->gameplayTime = 0.5f;
+    seconds(1);
+    EXPECT_EQ(j.count("ui:OnTimeEnded"), 2u);
+    EXPECT_EQ(j.count("level:OnTimeEnded"), 2u);
+
+    gp->OnUpdateGameplayTime(false);
+    gp->SetCarHealth(0);
+    EXPECT_EQ(j.count("ui:OnTimeEnded"), 3u);
+}
+
 TEST_F(ClockTest, TimeRunningOutUnderNitroEndsTheRunRightAfterTheNitro) {
     startRun();
     gp->freezeGameplayTimeTimer = -1;
