@@ -32,8 +32,15 @@ class Pool {
     void SetFreeObject(engine::GameObject& freedObject);
     void SetUsedObject(engine::GameObject& usedObject);
 
+    bool Holds(const engine::GameObject& o) const;
     int Count() const { return static_cast<int>(pool.size()); }
+    // Free entries whose object still exists.
     int FreeCount() const;
+    // Drops the entries whose object was destroyed (by its pool or with a tree it was under).
+    void RemoveDestroyed();
+    // Destroys every object still alive and empties the pool.
+    void DestroyAll();
+
     std::vector<PoolObject> pool;
 };
 
