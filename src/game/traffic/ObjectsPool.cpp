@@ -209,7 +209,11 @@ void ObjectsPool::DestroyPoolElements() {
 
 void ObjectsPool::destroyAdditionalObjects() {
     for (const engine::Ref<engine::GameObject>& o : run_->additionalObjects) {
-        if (engine::GameObject* g = o.get()) engine().destroy(g);
+        engine::GameObject* g = o.get();
+        if (!g) continue;
+        // The effects of other pools playing on it are not the world's.
+        returnEffectsBelow(*g);
+        engine().destroy(g);
     }
     run_->additionalObjects.clear();
 }
@@ -283,8 +287,27 @@ void ObjectsPool::returnToPool(engine::GameObject& object, ObjectType type) {
         engine::Log::error(kNoPoolError, object.name());
         return;
     }
+    returnEffectsBelow(object);
     pool->SetFreeObject(object);
     MethodExtensions::SetActiveRecursivelyL(object, false);
+}
+
+void ObjectsPool::returnEffectsBelow(engine::GameObject& object) {
+    // An effect still playing on an object that goes back would stay under it, stopped, and
+    // show again, frozen, with it; it goes back to its own pool first. Backwards: returning a
+    // child takes it from the list.
+    for (size_t i = object.childCount(); i-- > 0;) {
+        engine::GameObject* child = object.child(i);
+        if (!child) continue;
+        if (const EffectActivity* fx = child->getComponent<EffectActivity>()) {
+            Pool* pool = PoolOf(fx->effectType);
+            if (pool && pool->Holds(*child)) {
+                returnToPool(*child, fx->effectType);
+                continue;
+            }
+        }
+        returnEffectsBelow(*child);
+    }
 }
 
 void ObjectsPool::NotifyDestroyingExplosion(engine::GameObject* parent) {

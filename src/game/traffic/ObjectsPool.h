@@ -99,6 +99,7 @@ class ObjectsPool : public Singleton<ObjectsPool>, public RacePools, public Race
                                    bool fromWorld);
     engine::GameObject* grow(ObjectType type, Pool& pool);
     void returnToPool(engine::GameObject& object, ObjectType type);
+    void returnEffectsBelow(engine::GameObject& object);
     void destroyAdditionalObjects();
     void removeDestroyedEntries();
 

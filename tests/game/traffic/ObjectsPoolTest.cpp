@@ -412,6 +412,27 @@ TEST_F(ObjectsPoolTest, AFinishedEffectGoesBackToThePoolOfItsType) {
     EXPECT_EQ(p.PoolOf(ObjectType::Smoke)->FreeCount(), 1);
 }
 
+TEST_F(ObjectsPoolTest, AnEffectOnAReturnedObjectGoesBackWithIt) {
+    vehicleTempl("Van");
+    templ("Spark");
+    ObjectsPool& p =
+        makePools({{ObjectType::TrafficVehicle, {"Van"}, 1}, {ObjectType::Sparks, {"Spark"}, 1}});
+    GameObject* car = p.RequestObject(ObjectType::TrafficVehicle);
+    // On a part of the car, as hits are shown.
+    p.RequestEffect(*car->child(0), Vector3G::zero, ObjectType::Sparks, true);
+    GameObject* spark = p.PoolOf(ObjectType::Sparks)->pool[0].gameObject.get();
+    ASSERT_EQ(spark->parent(), car->child(0));
+
+    p.NotifyDestroyingParent(*car, ObjectType::TrafficVehicle);
+
+    EXPECT_EQ(spark->parent(), nullptr);
+    EXPECT_FALSE(spark->activeSelf());
+    EXPECT_EQ(p.PoolOf(ObjectType::Sparks)->FreeCount(), 1);
+    // Out again, the car shows without it.
+    ASSERT_EQ(p.RequestObject(ObjectType::TrafficVehicle), car);
+    EXPECT_EQ(car->child(0)->childCount(), 0u);
+}
+
 // ---- explosions under a vehicle -------------------------------------------------------------
 
 class ObjectsPoolExplosionTest : public ObjectsPoolTest {
@@ -542,6 +563,7 @@ class ObjectsPoolWorldTest : public ObjectsPoolTest {
         vehicleTempl("CarA");
         vehicleTempl("CarB");
         templ("Barrier");
+        templ("Gate");
         pools = &makePools(base);
     }
     std::vector<engine::Ref<GameObject>> refsOf(ObjectType type) {
@@ -565,7 +587,8 @@ class ObjectsPoolWorldTest : public ObjectsPoolTest {
             EXPECT_TRUE(e.gameObject) << "a pool holds a destroyed copy";
     }
 
-    const std::vector<PoolData> base{{ObjectType::Sparks, {"Spark"}, 2}};
+    const std::vector<PoolData> base{{ObjectType::Sparks, {"Spark"}, 2},
+                                     {ObjectType::Checkpoint, {"Gate"}, 2}};
     const std::vector<PoolData> worldA{{ObjectType::TrafficVehicle, {"CarA"}, 2}};
     const std::vector<PoolData> worldB{{ObjectType::TrafficVehicle, {"CarB"}, 3},
                                        {ObjectType::RoadBlocker, {"Barrier"}, 1}};
@@ -586,8 +609,8 @@ TEST_F(ObjectsPoolWorldTest, LoadingWorldBAfterAReplacesAsSetAndRebuildsTheBase)
 
     expectAllGone(carsA);
     EXPECT_EQ(typesOf(pools->poolList),
-              (std::vector<ObjectType>{ObjectType::Sparks, ObjectType::TrafficVehicle,
-                                       ObjectType::RoadBlocker}));
+              (std::vector<ObjectType>{ObjectType::Sparks, ObjectType::Checkpoint,
+                                       ObjectType::TrafficVehicle, ObjectType::RoadBlocker}));
     const game::Pool* traffic = pools->PoolOf(ObjectType::TrafficVehicle);
     ASSERT_NE(traffic, nullptr);
     EXPECT_EQ(traffic->Count(), 3);
@@ -610,6 +633,10 @@ TEST_F(ObjectsPoolWorldTest, ClearingTheWorldPoolsLeavesOnlyTheBase) {
     const auto barriers = refsOf(ObjectType::RoadBlocker);
     GameObject* car = pools->RequestObject(ObjectType::TrafficVehicle);
     pools->RequestEffect(*car, Vector3G::zero, ObjectType::Sparks, true);
+    engine::Ref<GameObject> spark = car->child(car->childCount() - 1);
+    ASSERT_EQ(spark->tag(), "Spark");
+    GameObject* gate = pools->RequestObject(ObjectType::Checkpoint);
+    gate->setParent(car);
     // A grown copy belongs to the world's set too.
     for (int i = 0; i < 3; ++i)
         pools->RequestObject(ObjectType::TrafficVehicle);
@@ -623,11 +650,16 @@ TEST_F(ObjectsPoolWorldTest, ClearingTheWorldPoolsLeavesOnlyTheBase) {
     EXPECT_FALSE(grown);
     EXPECT_EQ(pools->PoolOf(ObjectType::TrafficVehicle), nullptr);
     EXPECT_EQ(pools->PoolOf(ObjectType::RoadBlocker), nullptr);
-    EXPECT_EQ(typesOf(pools->poolList), std::vector<ObjectType>{ObjectType::Sparks});
-    // The spark that sat on a destroyed car went with it; its entry is gone too.
-    const game::Pool& sparks = *pools->PoolOf(ObjectType::Sparks);
-    EXPECT_EQ(sparks.Count(), 1);
-    expectAllLive(sparks);
+    EXPECT_EQ(typesOf(pools->poolList),
+              (std::vector<ObjectType>{ObjectType::Sparks, ObjectType::Checkpoint}));
+    // The spark playing on a destroyed car went back to its pool first.
+    ASSERT_TRUE(spark);
+    EXPECT_EQ(spark->parent(), nullptr);
+    EXPECT_EQ(pools->PoolOf(ObjectType::Sparks)->FreeCount(), 2);
+    // The gate someone hung on the car went with it; its entry is gone too.
+    const game::Pool& gates = *pools->PoolOf(ObjectType::Checkpoint);
+    EXPECT_EQ(gates.Count(), 1);
+    expectAllLive(gates);
     EXPECT_EQ(pools->RequestObject(ObjectType::TrafficVehicle), nullptr);
 }
 
@@ -641,7 +673,8 @@ TEST_F(ObjectsPoolWorldTest, ABaseDescriptionOfAWorldTypeSurvivesTheWorld) {
 
     pools->ClearWorldPools();
     EXPECT_EQ(typesOf(pools->poolList),
-              (std::vector<ObjectType>{ObjectType::Sparks, ObjectType::RoadBlocker}));
+              (std::vector<ObjectType>{ObjectType::Sparks, ObjectType::Checkpoint,
+                                       ObjectType::RoadBlocker}));
     ASSERT_NE(pools->PoolOf(ObjectType::RoadBlocker), nullptr);
     EXPECT_EQ(pools->PoolOf(ObjectType::RoadBlocker)->Count(), 2);
     expectAllLive(*pools->PoolOf(ObjectType::RoadBlocker));
