@@ -209,4 +209,17 @@ TEST_F(EffectActivityTest, WithoutPoolsAFinishedEffectJustStays) {
     EXPECT_TRUE(loose.activeSelf());
 }
 
+TEST_F(EffectActivityTest, ACopyKeepsItsTypeAndPlaysItsOwnParticles) {
+    GameObject& t = eng().createTemplate("FlashFx");
+    ParticleSystem& ps = t.addComponent<ParticleSystem>();
+    EffectActivity& fx = t.addComponent<EffectActivity>();
+    fx.effectType = ObjectType::PickupCoins;
+    fx.particleSystem = &ps;
+    GameObject& copy = eng().instantiate(t);
+    EffectActivity* copied = copy.getComponent<EffectActivity>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->effectType, ObjectType::PickupCoins);
+    EXPECT_EQ(copied->particleSystem.get(), copy.getComponent<ParticleSystem>());
+}
+
 }  // namespace

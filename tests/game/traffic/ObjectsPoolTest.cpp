@@ -226,6 +226,20 @@ TEST_F(ObjectsPoolTest, PoolsAreBuiltWhenThePoolsObjectComesAlive) {
     EXPECT_EQ(p.PoolOf(ObjectType::Checkpoint)->Count(), 3);
 }
 
+TEST_F(ObjectsPoolTest, ACopyOfThePoolsObjectCarriesTheDescriptionsNotThePools) {
+    templ("GateA");
+    ObjectsPool& p = makePools({{ObjectType::Checkpoint, {"GateA"}, 3}});
+    p.gameObject().setActive(false);  // so that the copy is not created either
+    GameObject& copyObject = eng().instantiate(p.gameObject());
+    ObjectsPool* copy = copyObject.getComponent<ObjectsPool>();
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->poolList.size(), 1u);
+    EXPECT_EQ(copy->poolList[0].obj_Prefab, std::vector<std::string>{"GateA"});
+    EXPECT_EQ(copy->PoolOf(ObjectType::Checkpoint), nullptr);
+    EXPECT_EQ(copy->InstancesCounter(ObjectType::Checkpoint), 0);
+    EXPECT_EQ(p.PoolOf(ObjectType::Checkpoint)->Count(), 3);
+}
+
 // ---- taking ---------------------------------------------------------------------------------
 
 TEST_F(ObjectsPoolTest, TakingGivesEveryFreeCopyOnceThenNothing) {
