@@ -27,8 +27,9 @@ class Pool {
     // Marks the first free entry from a random start used and returns its object; null when
     // every entry is in use. Entries whose object was destroyed are never handed out.
     engine::GameObject* GetFreeObject(engine::Random& random);
-    // Detach the object to the top level, then mark its entry free / used. An object the pool
-    // does not hold changes nothing (returning twice is harmless).
+    // Detach the object to the top level (of the scene kept across loads), then mark its entry
+    // free / used. An object the pool does not hold, or freeing a free one, changes nothing
+    // (returning twice is harmless).
     void SetFreeObject(engine::GameObject& freedObject);
     void SetUsedObject(engine::GameObject& usedObject);
 
