@@ -16,14 +16,23 @@ namespace {
 
 constexpr float kDegToRad = 3.14159265f / 180;
 
+// The systems of an object and of everything below it, inactive ones too, depth first; walked
+// in place, since pooled effects play and stop every time they show.
+template <class F>
+void forEachSystemIn(GameObject& o, const ParticleSystem& root, F& f) {
+    for (size_t i = 0; i < o.componentCount(); ++i) {
+        Component* c = o.component(i);
+        if (c->isDestroyed()) continue;
+        if (auto* p = dynamic_cast<ParticleSystem*>(c); p && p != &root) f(*p);
+    }
+    for (GameObject* child : o.children())
+        forEachSystemIn(*child, root, f);
+}
+
 template <class F>
 void forEachSystem(ParticleSystem& root, bool withChildren, F&& f) {
     f(root);
-    if (!withChildren) return;
-    std::vector<ParticleSystem*> below;
-    root.gameObject().getComponentsInChildren(below, true);
-    for (ParticleSystem* p : below)
-        if (p != &root) f(*p);
+    if (withChildren) forEachSystemIn(root.gameObject(), root, f);
 }
 
 }  // namespace

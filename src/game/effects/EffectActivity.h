@@ -35,6 +35,12 @@ class EffectActivity : public engine::Component {
     engine::Routine releaseWithParticles();
     engine::Routine releaseWithoutParticles();
     void startRelease();
+    void release();
+
+    struct Runtime {
+        engine::RoutineId pendingRelease;
+    };
+    engine::ResetOnCopy<Runtime> run_;
 };
 
 }  // namespace game

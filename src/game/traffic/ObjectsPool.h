@@ -75,13 +75,34 @@ class ObjectsPool : public Singleton<ObjectsPool>, public RacePools, public Race
     void awake() override;
 
   private:
+    static constexpr size_t kTypes = static_cast<size_t>(ObjectType::Count);
     struct Runtime {
-        std::array<std::optional<Pool>, static_cast<size_t>(ObjectType::Count)> poolsByType;
-        std::array<int, static_cast<size_t>(ObjectType::Count)> instancesCountersByType{};
+        std::array<std::optional<Pool>, kTypes> poolsByType;
+        std::array<int, kTypes> instancesCountersByType{};
         std::vector<engine::Ref<engine::GameObject>> additionalObjects;
         std::vector<ObjectType> additionalObjectsType;
-        bool filled = false;
+        // Pools built from the world's descriptions, which ResetPool takes away.
+        std::array<bool, kTypes> worldPool{};
+        // The world's descriptions are poolList[addedFrom, addedFrom + addedCount).
+        size_t addedFrom = 0;
+        size_t addedCount = 0;
     };
+
+    // The first description of the type and its index in poolList.
+    const PoolData* descriptionOf(ObjectType type, size_t* index = nullptr) const;
+    bool isWorldDescription(size_t index) const;
+    void buildPool(ObjectType type, int poolDim, const PoolData* description, bool fromWorld);
+    std::optional<Pool> CreatePool(int poolDim, ObjectType type, int templates) const;
+    void InstantiateObjects(ObjectType type, Pool& pool, int poolDim, const PoolData& description,
+                            bool fromWorld);
+    engine::GameObject& createCopy(ObjectType type, const engine::GameObject& original, int suffix,
+                                   bool fromWorld);
+    engine::GameObject* grow(ObjectType type, Pool& pool);
+    void returnToPool(engine::GameObject& object, ObjectType type);
+    void returnEffectsBelow(engine::GameObject& object);
+    void destroyAdditionalObjects();
+    void removeDestroyedEntries();
+
     engine::ResetOnCopy<Runtime> run_;
 };
 

@@ -27,13 +27,21 @@ class Pool {
     // Marks the first free entry from a random start used and returns its object; null when
     // every entry is in use. Entries whose object was destroyed are never handed out.
     engine::GameObject* GetFreeObject(engine::Random& random);
-    // Detach the object to the top level, then mark its entry free / used. An object the pool
-    // does not hold changes nothing (returning twice is harmless).
+    // Detach the object to the top level (of the scene kept across loads), then mark its entry
+    // free / used. An object the pool does not hold, or freeing a free one, changes nothing
+    // (returning twice is harmless).
     void SetFreeObject(engine::GameObject& freedObject);
     void SetUsedObject(engine::GameObject& usedObject);
 
+    bool Holds(const engine::GameObject& o) const;
     int Count() const { return static_cast<int>(pool.size()); }
+    // Free entries whose object still exists.
     int FreeCount() const;
+    // Drops the entries whose object was destroyed (by its pool or with a tree it was under).
+    void RemoveDestroyed();
+    // Destroys every object still alive and empties the pool.
+    void DestroyAll();
+
     std::vector<PoolObject> pool;
 };
 
