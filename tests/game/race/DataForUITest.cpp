@@ -18,6 +18,7 @@
 #include "game/support/RaceFixture.h"
 #include "game/vehicles/PlayerDynamics.h"
 #include "support/EngineFixture.h"
+#include "support/NamedCase.h"
 
 using engine::GameObject;
 using game::DataForUI;
@@ -25,13 +26,7 @@ using Tessel::Vector3G;
 
 namespace {
 
-template <class C>
-requires requires(const C& c) {
-    c.name;
-}
-void PrintTo(const C& c, std::ostream* os) {
-    *os << c.name;
-}
+using testing_support::PrintTo;
 
 int figuresRunParameter(const race_fakes::FakeRules& rules, game::RunParameters p) {
     return rules.runParameters[static_cast<size_t>(p)];
@@ -83,7 +78,7 @@ class RunFiguresTest : public testing_support::EngineTest {
     DataForUI* figures = nullptr;
 };
 
-struct DistanceCase {
+struct FiguresDistanceCase {
     const char* name;
     int spacing;
     int checkpoints;  // passed
@@ -93,10 +88,10 @@ struct DistanceCase {
 };
 
 class RunFiguresDistance : public RunFiguresTest,
-                           public ::testing::WithParamInterface<DistanceCase> {};
+                           public ::testing::WithParamInterface<FiguresDistanceCase> {};
 
 TEST_P(RunFiguresDistance, FollowTheCarAfterEveryFrame) {
-    const DistanceCase& c = GetParam();
+    const FiguresDistanceCase& c = GetParam();
     checkpointSpacing(c.spacing);
     for (int i = 0; i < c.checkpoints; ++i)
         figures->IncMileStoneDistance();
@@ -108,15 +103,13 @@ TEST_P(RunFiguresDistance, FollowTheCarAfterEveryFrame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunFiguresDistance,
-    ::testing::Values(DistanceCase{"OneCheckpointPassed", 600, 1, 900, 600, 300},
-                      DistanceCase{"TargetPassedWithoutTheCheckpoint", 600, 0, 900, 600, 0},
-                      DistanceCase{"BeforeTheFirstTarget", 600, 0, 150.9f, 100, 450},
-                      DistanceCase{"TwoCheckpointsPassed", 600, 2, 1799.5f, 1199, 1},
-                      DistanceCase{"NothingDrivenYet", 600, 0, 0, 0, 600},
-                      DistanceCase{"BackwardsFromTheStart", 600, 0, -12, 0, 600}),
-    [](const ::testing::TestParamInfo<DistanceCase>& info) {
-        return std::string(info.param.name);
-    });
+    ::testing::Values(FiguresDistanceCase{"OneCheckpointPassed", 600, 1, 900, 600, 300},
+                      FiguresDistanceCase{"TargetPassedWithoutTheCheckpoint", 600, 0, 900, 600, 0},
+                      FiguresDistanceCase{"BeforeTheFirstTarget", 600, 0, 150.9f, 100, 450},
+                      FiguresDistanceCase{"TwoCheckpointsPassed", 600, 2, 1799.5f, 1199, 1},
+                      FiguresDistanceCase{"NothingDrivenYet", 600, 0, 0, 0, 600},
+                      FiguresDistanceCase{"BackwardsFromTheStart", 600, 0, -12, 0, 600}),
+    testing_support::CaseName());
 
 TEST_F(RunFiguresTest, TheyAdvanceOnlyWhileTheHudIsShown) {
     pages->hudActive = false;
@@ -138,7 +131,7 @@ TEST_F(RunFiguresTest, WhileTheGameIsPausedTheDisplayedDistanceStays) {
     EXPECT_EQ(figures->InterfaceDistance(), 600);
 }
 
-struct ClockCase {
+struct FiguresClockCase {
     const char* name;
     bool started;
     bool stopping;
@@ -146,10 +139,11 @@ struct ClockCase {
     bool counts;
 };
 
-class RunFiguresClock : public RunFiguresTest, public ::testing::WithParamInterface<ClockCase> {};
+class RunFiguresClock : public RunFiguresTest,
+                        public ::testing::WithParamInterface<FiguresClockCase> {};
 
 TEST_P(RunFiguresClock, CountWhileTheClockRunsOrTheCarCoastsToAHalt) {
-    const ClockCase& c = GetParam();
+    const FiguresClockCase& c = GetParam();
     rules->started = c.started;
     rules->health = c.health;
     pd->SetPlayerIsStopping(c.stopping);
@@ -158,13 +152,12 @@ TEST_P(RunFiguresClock, CountWhileTheClockRunsOrTheCarCoastsToAHalt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RunFiguresClock,
-                         ::testing::Values(ClockCase{"Racing", true, false, 2, true},
-                                           ClockCase{"Countdown", false, false, 2, false},
-                                           ClockCase{"StoppingAfterTimeOut", false, true, 2, true},
-                                           ClockCase{"OutOfHealth", false, false, 0, true}),
-                         [](const ::testing::TestParamInfo<ClockCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         ::testing::Values(FiguresClockCase{"Racing", true, false, 2, true},
+                                           FiguresClockCase{"Countdown", false, false, 2, false},
+                                           FiguresClockCase{"StoppingAfterTimeOut", false, true, 2,
+                                                            true},
+                                           FiguresClockCase{"OutOfHealth", false, false, 0, true}),
+                         testing_support::CaseName());
 
 TEST_F(RunFiguresTest, ARestartWithoutASpawnerStartsFromZeroAndKeepsTheCombo) {
     checkpointSpacing(600);
@@ -228,29 +221,32 @@ TEST_F(RunFiguresTest, ALimitBelowOnePaysNothing) {
     EXPECT_TRUE(coins->paid.empty());
 }
 
-struct CoinsCase {
+struct FiguresCoinsCase {
     const char* name;
     int m;
     float base, step, exponent;
     int coins;
 };
 
-class ComboCoinsTable : public ::testing::TestWithParam<CoinsCase> {};
+class ComboCoinsTable : public ::testing::TestWithParam<FiguresCoinsCase> {};
 
 TEST_P(ComboCoinsTable, RoundHalfToEvenAndPayNothingForWhatIsNotANumber) {
-    const CoinsCase& c = GetParam();
+    const FiguresCoinsCase& c = GetParam();
     EXPECT_EQ(DataForUI::ComboCoins(c.m, c.base, c.step, c.exponent), c.coins);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ComboCoinsTable,
-    ::testing::Values(
-        CoinsCase{"HalfDownToEven", 1, 2.5f, 1, 1, 2}, CoinsCase{"HalfUpToEven", 1, 3.5f, 1, 1, 4},
-        CoinsCase{"HalfToZero", 1, 0.5f, 1, 1, 0}, CoinsCase{"StepAndExponent", 3, 2, 0.5f, 2, 9},
-        CoinsCase{"NegativeBaseIsNotANumber", 1, -2, 1, 1.6f, 0},
-        CoinsCase{"Infinite", 2, 1, std::numeric_limits<float>::infinity(), 1.6f, 0},
-        CoinsCase{"BeyondAnInt", 1, 1e6f, 1, 2, 0}, CoinsCase{"NoCombo", 0, 5, 1, 1, 0}),
-    [](const ::testing::TestParamInfo<CoinsCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(FiguresCoinsCase{"HalfDownToEven", 1, 2.5f, 1, 1, 2},
+                      FiguresCoinsCase{"HalfUpToEven", 1, 3.5f, 1, 1, 4},
+                      FiguresCoinsCase{"HalfToZero", 1, 0.5f, 1, 1, 0},
+                      FiguresCoinsCase{"StepAndExponent", 3, 2, 0.5f, 2, 9},
+                      FiguresCoinsCase{"NegativeBaseIsNotANumber", 1, -2, 1, 1.6f, 0},
+                      FiguresCoinsCase{"Infinite", 2, 1, std::numeric_limits<float>::infinity(),
+                                       1.6f, 0},
+                      FiguresCoinsCase{"BeyondAnInt", 1, 1e6f, 1, 2, 0},
+                      FiguresCoinsCase{"NoCombo", 0, 5, 1, 1, 0}),
+    testing_support::CaseName());
 
 TEST_F(RunFiguresTest, TheyFollowTheNewCarAfterAChange) {
     GameObject& second = makeCar("Second");

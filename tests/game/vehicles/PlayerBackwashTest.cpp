@@ -17,6 +17,7 @@
 #include "game/vehicles/PlayerBackwash.h"
 #include "game/vehicles/PlayerDynamics.h"
 #include "support/EngineFixture.h"
+#include "support/NamedCase.h"
 
 using engine::GameObject;
 using game::PlayerBackwash;
@@ -31,14 +32,7 @@ constexpr float kSlipCarZ = 1000;
 constexpr float kSlipVehicleHalf = 2.25f;
 constexpr const char* kSlipFxName = "Fx_Backwash1";
 
-// Cases print as their names.
-template <class C>
-requires requires(const C& c) {
-    c.name;
-}
-void PrintTo(const C& c, std::ostream* os) {
-    *os << c.name;
-}
+using testing_support::PrintTo;
 
 int slipSteps(float seconds) {
     return static_cast<int>(seconds / kSlipDt + 0.5f);
@@ -288,9 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
         SlipInterruptCase{"Nitro", [](game::PlayerDynamics& p) { p.nitroActive = true; }},
         SlipInterruptCase{"HitSlowdown", [](game::PlayerDynamics& p) { p.timeLostForHit = 0.5f; }},
         SlipInterruptCase{"Death", [](game::PlayerDynamics& p) { p.isDead = true; }}),
-    [](const ::testing::TestParamInfo<SlipInterruptCase>& info) {
-        return std::string(info.param.name);
-    });
+    testing_support::CaseName());
 
 struct SlipRayCase {
     const char* name;
@@ -316,9 +308,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SlipstreamRay,
                                            SlipRayCase{"NearInOncomingLane", true, 5, false},
                                            SlipRayCase{"AheadInOncomingLane", true, 32, true},
                                            SlipRayCase{"BeyondInOncomingLane", true, 40.5f, false}),
-                         [](const ::testing::TestParamInfo<SlipRayCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         testing_support::CaseName());
 
 struct SlipLayerCase {
     const char* name;  // the layer's
@@ -395,9 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SlipLevelCase{"LimitTwo", 2, 3, 1, true, false},
                       SlipLevelCase{"LimitOne", 1, 2, 0, true, false},
                       SlipLevelCase{"LimitZeroShowsNothing", 0, 2, -1, false, false}),
-    [](const ::testing::TestParamInfo<SlipLevelCase>& info) {
-        return std::string(info.param.name);
-    });
+    testing_support::CaseName());
 
 TEST_F(SlipstreamTest, TheRearEffectsAreCopiedOnceUnderTheirNodesAndReused) {
     draftBehind(3);
@@ -475,9 +463,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SlipstreamEffectOffset,
                                            SlipOffsetCase{"World2", true, 2, 0.9f},
                                            SlipOffsetCase{"World3", true, 3, 0},
                                            SlipOffsetCase{"NoWorldCore", false, 0, 0}),
-                         [](const ::testing::TestParamInfo<SlipOffsetCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         testing_support::CaseName());
 
 TEST_F(SlipstreamTest, OnlyTheOffsetEffectIsOffset) {
     GameObject& other = eng().createTemplate("Fx_Plain");
@@ -518,9 +504,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SlipEventCase{"StartRunning", Ev::OnStartRunning, -1, {false}},
                       SlipEventCase{"ParticlesOn", Ev::ActivateDraftParticles, 1, {true}},
                       SlipEventCase{"ParticlesOff", Ev::ActivateDraftParticles, 0, {false}}),
-    [](const ::testing::TestParamInfo<SlipEventCase>& info) {
-        return std::string(info.param.name);
-    });
+    testing_support::CaseName());
 
 TEST_F(SlipstreamTest, StartingToRunForgetsTheLastVehicle) {
     vehicle("Ahead", 5);
