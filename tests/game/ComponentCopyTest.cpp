@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/Collider.h"
 #include "engine/render/Animation.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "game/base/FiniteStateMachine.h"
 #include "game/base/TimeManager.h"
+#include "game/race/DataForUI.h"
 #include "game/support/TrackKit.h"
 #include "game/track/BranchNode.h"
 #include "game/track/EndlessPlayer.h"
@@ -22,6 +24,7 @@
 #include "game/track/Mark.h"
 #include "game/track/MarkManager.h"
 #include "game/track/Track.h"
+#include "game/vehicles/PlayerBackwash.h"
 #include "game/vehicles/PlayerDynamics.h"
 #include "game/vehicles/PlayerEffects.h"
 #include "support/EngineFixture.h"
@@ -413,6 +416,91 @@ void copyServicesCheck(GameObject& original, GameObject& copy) {
     EXPECT_EQ(cm.longitudinalExt, 0.25f);
 }
 
+GameObject& copySlipstreamBuild(CopyKit& k) {
+    GameObject& fx = k.e.createTemplate("CopyBackwashFx");
+    GameObject& ahead = k.e.createObject("CopyAhead");
+    auto& aheadBox = ahead.addComponent<engine::BoxCollider>();
+    GameObject& tpl = k.e.createTemplate("CopySlipCar");
+    tpl.setActive(false);
+    auto& pd = tpl.addComponent<PlayerDynamics>();
+    auto& rear = k.e.createObject("RearBackwashL", &tpl).addComponent<engine::ParticleSystem>();
+    auto& pb = tpl.addComponent<game::PlayerBackwash>();
+    pb.draftDuration = 2;
+    pb.draftDeltaSpeed = 30;
+    pb.draftAcceleration = 12;
+    pb.waitForDraftDuration = 0.2f;
+    pb.ignoreLayers = 1 << 5;
+    pb.backwashFx = &fx;
+    pb.horizontalOffset2[0] = 0.4f;
+    // A chain in progress.
+    pb.kinematics = &pd;
+    pb.isInDraft = true;
+    pb.endDraftTimer = 1;
+    pb.waitForDraftTimer = 0.1f;
+    pb.lastHitCollider = &aheadBox;
+    pb.currentBackwashFXLevel = 2;
+    pb.fxSetUp = true;
+    pb.backwashFX_type[0] = &rear;
+    pb.currentFxs[0] = &rear;
+    pb.currentFxCount = 1;
+    return tpl;
+}
+
+void copySlipstreamCheck(GameObject& original, GameObject& copy) {
+    const auto& o = componentOn<game::PlayerBackwash>(original);
+    const auto& c = componentOn<game::PlayerBackwash>(copy);
+    EXPECT_EQ(c.draftDuration, 2);
+    EXPECT_EQ(c.draftDeltaSpeed, 30);
+    EXPECT_EQ(c.draftAcceleration, 12);
+    EXPECT_EQ(c.waitForDraftDuration, 0.2f);
+    EXPECT_EQ(c.ignoreLayers, 1 << 5);
+    EXPECT_EQ(c.backwashFx.get(), o.backwashFx.get()) << "the effect template is outside the car";
+    EXPECT_EQ(c.horizontalOffset2[0], 0.4f);
+    EXPECT_EQ(c.horizontalOffset1[0], 0.65f);
+
+    EXPECT_TRUE(c.kinematics.isUnset());
+    EXPECT_FALSE(c.IsInDraft());
+    EXPECT_EQ(c.endDraftTimer, -1);
+    EXPECT_EQ(c.waitForDraftTimer, -1);
+    EXPECT_EQ(c.LastHitCollider(), nullptr);
+    EXPECT_EQ(c.CurrentBackwashFXLevel(), -1);
+    EXPECT_FALSE(c.fxSetUp);
+    EXPECT_EQ(c.RearEffect(0), nullptr) << "set up again under the copy's own nodes";
+    EXPECT_EQ(c.PlayingEffectCount(), 0);
+}
+
+GameObject& copyFiguresBuild(CopyKit& k) {
+    GameObject& car = k.e.createObject("CopyFiguresCar");
+    auto& pd = car.addComponent<PlayerDynamics>();
+    GameObject& tpl = k.e.createTemplate("CopyFigures");
+    tpl.setActive(false);
+    auto& f = tpl.addComponent<game::DataForUI>();
+    f.maxBackwashMultiplier = 6;
+    f.scoreForCollision = 3;
+    // A run's figures.
+    f.interfaceDistance = 500;
+    f.scoreDistanceMultiplier = 2;
+    f.wrongDirectionMultiplier = 2;
+    f.checkpointDistance = 100;
+    f.baseCheckpointDistance = 600;
+    f.maxCheckpointDistance = 1200;
+    f.playerKinematics = &pd;
+    return tpl;
+}
+
+void copyFiguresCheck(GameObject&, GameObject& copy) {
+    const auto& c = componentOn<game::DataForUI>(copy);
+    EXPECT_EQ(c.MaxComboIndex(), 6);
+    EXPECT_EQ(c.scoreForCollision, 3);
+    EXPECT_EQ(c.InterfaceDistance(), 0);
+    EXPECT_EQ(c.ScoreDistanceMultiplier(), 0);
+    EXPECT_EQ(c.WrongDirectionMultiplier(), 1);
+    EXPECT_EQ(c.CheckpointDistance(), 0);
+    EXPECT_EQ(c.BaseCheckPointDistance(), 0);
+    EXPECT_EQ(c.MaxCheckpointDistance(), 0);
+    EXPECT_EQ(c.PlayerKinematics(), nullptr);
+}
+
 const ComponentCopyCase kComponentCopyCases[] = {
     {"CarTuning", copyCarBuild, copyCarCheck},
     {"EndlessRoad", copyRoadBuild, copyRoadCheck},
@@ -422,6 +510,8 @@ const ComponentCopyCase kComponentCopyCases[] = {
     {"CarEffects", copyEffectsBuild, copyEffectsCheck},
     {"Particles", copyFlameBuild, copyFlameCheck},
     {"Services", copyServicesBuild, copyServicesCheck},
+    {"Slipstream", copySlipstreamBuild, copySlipstreamCheck},
+    {"RunFigures", copyFiguresBuild, copyFiguresCheck},
 };
 
 class GameComponentCopyTest : public testing_support::EngineTest,

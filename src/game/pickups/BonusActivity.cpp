@@ -76,6 +76,7 @@ void BonusActivity::awake() {
 }
 
 void BonusActivity::onEnable() {
+    collected = false;  // back from its pool: a new pickup
     if (!spawnManager) spawnManager = engine::findRole<SpawnManager>();
     if (SpawnManager* s = spawnManager.get()) s->bonusesList.Add(this);
 }
@@ -131,7 +132,9 @@ void BonusActivity::PhysicsStep() {
         if (activateSlowingDown) {
             const float target = std::max(0.0f, pv - kSlowDownBelow * ms);
             const float v = body->velocity().z;
-            vz = v + dt * (target - v) * kSlowDownGain;
+            // A step longer than 1/80 s would overshoot the target, below 0 behind a slow car
+            // (backwards, into it); such a step lands on the target instead.
+            vz = v + std::min(1.0f, dt * kSlowDownGain) * (target - v);
         }
         body->setVelocity({0, 0, vz});
         if (activateSlowingDown) {

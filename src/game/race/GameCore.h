@@ -34,7 +34,7 @@ class GameCore : public Singleton<GameCore>, public RaceWorld {
     static std::vector<float> lanes;
     static constexpr const std::array<float, kPlayerLaneCount>& playerLanes = kPlayerLanes;
 
-    int CurrentWorld() const { return _currWorld; }
+    int CurrentWorld() const override { return _currWorld; }
     // Indices outside the world list are refused (logged); the lanes follow the world.
     void SetCurrentWorld(int world);
     TrafficDirection AskUserDir() const { return _askUser; }

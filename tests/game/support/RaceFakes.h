@@ -2,6 +2,7 @@
 // recorder of named events, all writing into one journal so that order can be checked.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -12,14 +13,17 @@
 #include "game/base/GameEvents.h"
 #include "game/base/links/RaceBoosters.h"
 #include "game/base/links/RaceCar.h"
+#include "game/base/links/RaceCoins.h"
 #include "game/base/links/RaceHud.h"
 #include "game/base/links/RaceMissions.h"
 #include "game/base/links/RacePages.h"
 #include "game/base/links/RacePools.h"
+#include "game/base/links/RaceRules.h"
 #include "game/base/links/RaceSounds.h"
 #include "game/base/links/RaceStats.h"
 #include "game/base/links/RaceTrack.h"
 #include "game/base/links/RaceTraffic.h"
+#include "game/base/links/RaceWorld.h"
 #include "game/camera/ShakeData.h"
 #include "game/vehicles/EnemyData.h"
 #include "support/EngineFixture.h"
@@ -311,7 +315,76 @@ class FakeStats : public engine::Component, public game::RaceStats {
     void ResetWrongDirectionMultiplier() override { journal->add("stats:rightWay"); }
     void IncMileStoneDistance() override { journal->add("stats:milestone"); }
     void IncreaseScoreMultiplier() override { journal->add("stats:combo"); }
-    int MaxComboIndex() const override { return 4; }
+    int maxCombo = 4;
+    int MaxComboIndex() const override { return maxCombo; }
+};
+
+// The race controller as the parts see it: the flags a test sets, and the run counters it was
+// told about.
+class FakeRules : public engine::Component, public game::RaceRules {
+  public:
+    using Roles = engine::RoleList<game::RaceRules>;
+
+  public:
+    explicit FakeRules(Journal* j) : journal(j) {}
+    Journal* journal;
+    game::GameplayStates state = game::GameplayStates::Racing;
+    bool started = true;
+    int health = 2;
+    bool magnet = false, nitro = false;
+    std::array<int, 4> runParameters{};  // summed, or the highest for MaxCombo
+    int score = 0;
+
+    game::GameplayStates GameState() const override { return state; }
+    bool Gameplaystarted() const override { return started; }
+    int CarHealth() const override { return health; }
+    void SetCarHealth(int h) override { health = h < 0 ? 0 : h; }
+    bool IsInWrongDirection(int) override { return false; }
+    bool IsMagnetActive() const override { return magnet; }
+    bool IsNitroActive() const override { return nitro; }
+    float CollisionProtectionTime() const override { return 1; }
+    engine::GameObject* MainCamera() override { return nullptr; }
+    engine::GameObject* RulesObject() override { return &gameObject(); }
+    void UpdateRunParameter(game::RunParameters p, int value) override {
+        int& slot = runParameters[static_cast<size_t>(p)];
+        slot = p == game::RunParameters::MaxCombo ? std::max(slot, value) : slot + value;
+        journal->add("rules:run(" + std::to_string(static_cast<int>(p)) + "," +
+                     std::to_string(value) + ")");
+    }
+    void SetCurrentRunScore(int s) override { score = s; }
+};
+
+// The world core: which world is current and where its lanes lie.
+class FakeWorld : public engine::Component, public game::RaceWorld {
+  public:
+    using Roles = engine::RoleList<game::RaceWorld>;
+
+  public:
+    int world = 0;
+    game::GameSetup::WorldInfo info;
+    std::vector<float> lanes{-0.75f, -0.375f, 0, 0.375f, 0.75f};
+    int CurrentWorld() const override { return world; }
+    game::GameSetup::WorldInfo& CurrentWorldInfo() override { return info; }
+    std::string TrackObjectName() const override { return "THISISWORLD" + std::to_string(world); }
+    float CurrScaleValue() override { return 1; }
+    const std::vector<float>& Lanes() const override { return lanes; }
+    engine::GameObject* DefaultEndlessBlock() override { return nullptr; }
+};
+
+// Records the coins paid outside the pickups.
+class FakeCoins : public engine::Component, public game::RaceCoins {
+  public:
+    using Roles = engine::RoleList<game::RaceCoins>;
+
+  public:
+    std::vector<int> paid;
+    Tessel::Vector3G lastAt = Tessel::Vector3G::zero;
+    bool lastWaterfall = true;
+    void OnCoinsForCollision(const Tessel::Vector3G& at, int coins, bool waterfall) override {
+        paid.push_back(coins);
+        lastAt = at;
+        lastWaterfall = waterfall;
+    }
 };
 
 }  // namespace race_fakes

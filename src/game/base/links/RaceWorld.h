@@ -17,6 +17,8 @@ class RaceWorld {
   public:
     virtual ~RaceWorld() = default;
 
+    // Index of the current world in the configuration's world list.
+    virtual int CurrentWorld() const = 0;
     virtual GameSetup::WorldInfo& CurrentWorldInfo() = 0;
     virtual std::string TrackObjectName() const = 0;
     virtual float CurrScaleValue() = 0;
