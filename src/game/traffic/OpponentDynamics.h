@@ -22,6 +22,7 @@ namespace game {
 
 class SpawnManager;
 class EndlessPlayer;
+class RaceWorld;
 
 enum class OpponentId {
     None = 0,
@@ -184,10 +185,20 @@ class OpponentDynamics : public engine::Component,
     void onTriggerExit(engine::Collider& other) override;
 
   private:
+    void armSpontaneousChange(RaceWorld* world);
     void ChangeLaneUpdate(float dt);
+    void chooseLane();
     void blinkIndicators(float dt);
     void giveWay(int side, bool log);
+    void sideContact(const Tessel::Vector3G& normal, bool isPlayer, bool bothPolice, float t);
+    void frontContact(bool isPlayer);
+    void contactEffects(const engine::Collision& collision, bool side, float t);
+    // Coins, and once the vehicle thrown aside, when the player passes through it.
+    void playerPassesThrough(engine::Collider& other);
+    void payCoins();
+    bool laneIsFree(int index) const;
     float laneX(int lane) const;
+    int laneCount() const;
     float now() const;
 };
 

@@ -51,6 +51,8 @@ struct SpawnRun {
     float updateTimer = 0.1f;
     int carCounter = 0;
     int trafficSpawned = 0;  // traffic vehicles placed this run, for the report
+    // The lane the road works close; -1: none. Set by the road works (and tests).
+    int roadWorksLane = -1;
 };
 
 class SpawnManager : public engine::Component,
@@ -59,6 +61,8 @@ class SpawnManager : public engine::Component,
   public:
     using Roles = engine::RoleList<RaceTraffic, SpawnManager>;
     static constexpr float kSpawnAhead = 200;
+    // A traffic lane's track coordinate times this is its x.
+    static constexpr float kLaneScale = 8.75f;
     static constexpr int kMaxLaneDraws = 32;
 
     // ---- settings ----
@@ -98,6 +102,7 @@ class SpawnManager : public engine::Component,
     const std::vector<engine::Ref<engine::GameObject>>& ActiveOpponents() const {
         return opponents;
     }
+    int TrafficSpawned() const { return trafficSpawned; }
 
     // ---- named events ----
     static void registerEvents(engine::EventTable& t);
@@ -119,11 +124,17 @@ class SpawnManager : public engine::Component,
     void fixedUpdate() override;
 
   private:
+    void reserveLists();
     void stepListed();
     void schedule(float pz);
+    bool canSpawn(float pz);
+    void placeChosen(float pz, bool spawnNow);
+    void closeLane(int lane);
     void cleanUp();
     bool shouldRemove(engine::GameObject& o, float pz);
     void removeAt(int index);
+    static bool isTraffic(engine::GameObject& o);
+    SpawnableObjectClass* trafficEntry();
     PlayerDynamics* findPlayer();
     bool nitroActive();
 };
