@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -590,6 +591,54 @@ TEST_F(VehicleTest, ASideContactWithAPoliceCarIsPassedToThePoliceCar) {
     EXPECT_EQ(police.CurrentLane(), 1) << "the police car went back to its lane";
     EXPECT_EQ(v.CurrentLane(), 2);
     EXPECT_TRUE(pools->effects.empty());
+}
+
+TEST_F(VehicleTest, ATrafficCarIgnoresAPoliceCarDrivingIntoItsBack) {
+    engine::GameObject& policeTemplate = makeVehicleTemplate("PoliceCar");
+    policeTemplate.setTag("Police");
+    policeTemplate.getComponent<OpponentDynamics>()->vehicleId = game::OpponentId::TrafficPolice;
+    OpponentDynamics& v = placeVehicle(2, 100);
+    OpponentDynamics& police = placeVehicle(2, 90, &policeTemplate);
+    v.onCollisionEnter(contactFrom(police.gameObject(), {0, 0, 1}, {0, 0, 98}));
+    EXPECT_FLOAT_EQ(v.backCollisionTime, -1);
+    EXPECT_FLOAT_EQ(v.sideAcc, 180);
+    EXPECT_TRUE(pools->effects.empty());
+}
+
+TEST_F(VehicleTest, OnceThrownAsideOnlyThePlayerStillCounts) {
+    OpponentDynamics& v = placeVehicle(2, 100);
+    OpponentDynamics& other = placeVehicle(2, 90);
+    v.onTriggerEnter(*carBox);
+    ASSERT_NE(v.lastCollisionTime, -1);
+    v.onCollisionEnter(contactFrom(other.gameObject(), {0, 0, 1}, {0, 0, 98}));
+    EXPECT_FLOAT_EQ(v.backCollisionTime, -1) << "another car's hit is ignored";
+    v.onCollisionEnter(contactFrom(*player, {0, 0, 1}, {0, 0, 98}));
+    EXPECT_FLOAT_EQ(v.backCollisionTime, 1.5f);
+}
+
+TEST_F(VehicleTest, OnlyTheFirstStepOfANewVehicleRecordsItsDistanceToThePlayer) {
+    movePlayer({40, 0, 20});
+    OpponentDynamics& v = placeVehicle(2, 100);
+    EXPECT_EQ(v.MinDistanceFromFromPlayer(), std::numeric_limits<float>::max());
+    const float z = v.transform().position().z;
+    frame();
+    EXPECT_FLOAT_EQ(v.MinDistanceFromFromPlayer(), z - 20);
+    v.OnReset();  // placed again, as from the pool
+    frame();
+    EXPECT_EQ(v.MinDistanceFromFromPlayer(), std::numeric_limits<float>::max());
+}
+
+TEST_F(VehicleTest, AMovingBonusDoesNotSteerUnderTheMagnet) {
+    OpponentDynamics& v = placeVehicle(1, 100);
+    v.gameObject().setTag("Bonus");
+    rules->magnet = true;
+    v.OpponentRigidbody()->setPosition(v.transform().position() + Vector3G{2, 0, 0});
+    frame();
+    EXPECT_FLOAT_EQ(v.OpponentRigidbody()->velocity().x, 0);
+    EXPECT_GT(v.transform().forward().y, 0.99f) << "a bonus faces up";
+    rules->magnet = false;
+    frame();
+    EXPECT_LT(v.OpponentRigidbody()->velocity().x, 0) << "back to its lane";
 }
 
 // ---- the player passing through -------------------------------------------------------------
