@@ -193,7 +193,7 @@ class OpponentDynamics : public engine::Component,
     void sideContact(const Tessel::Vector3G& normal, bool isPlayer, bool bothPolice, float t);
     void frontContact(bool isPlayer);
     void contactEffects(const engine::Collision& collision, bool side, float t);
-    // Coins, and once the vehicle thrown aside, when the player passes through it.
+    // The player passing through pays coins every time and throws the vehicle aside once.
     void playerPassesThrough(engine::Collider& other);
     void payCoins();
     bool laneIsFree(int index) const;

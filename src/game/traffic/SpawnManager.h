@@ -12,7 +12,9 @@
 #include "engine/scene/ResetOnCopyBase.h"
 #include "game/base/SpawnableObjectClass.h"
 #include "game/base/links/RaceTraffic.h"
+#include "game/pickups/BonusActivity.h"
 #include "game/track/ListG.h"
+#include "game/traffic/OpponentDynamics.h"
 #include "math/Vector3G.h"
 
 namespace engine {
@@ -21,8 +23,6 @@ class Transform;
 
 namespace game {
 
-class OpponentDynamics;
-class BonusActivity;
 class PlayerDynamics;
 struct EnemyData;
 struct SpawnObstacleData;
