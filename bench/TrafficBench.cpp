@@ -64,6 +64,7 @@ class BenchWorld : public engine::Component, public game::RaceWorld {
     game::GameSetup::WorldInfo& CurrentWorldInfo() override { return info; }
     std::string TrackObjectName() const override { return "THISISWORLD0"; }
     float CurrScaleValue() override { return 1.125f; }
+    int CurrentWorld() const override { return 0; }
     const std::vector<float>& Lanes() const override { return lanes; }
     engine::GameObject* DefaultEndlessBlock() override { return nullptr; }
 };

@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/CameraRig.h"
+#include "content/RoadObjects.h"
 #include "content/Templates.h"
 #include "content/TrackBlocks.h"
 #include "engine/app/Engine.h"
@@ -8,9 +9,12 @@
 #include "engine/scene/Scene.h"
 #include "game/base/GameSetup.h"
 #include "game/base/TimeManager.h"
+#include "game/race/DataForUI.h"
 #include "game/race/GameCore.h"
 #include "game/race/GamePlay.h"
 #include "game/track/LevelRoot.h"
+#include "game/traffic/ObjectsPool.h"
+#include "game/traffic/SpawnManager.h"
 #include "game/ui/KeyboardControls.h"
 #include "game/ui/UIManager.h"
 
@@ -25,21 +29,36 @@ void buildMainScene(engine::Scene& scene) {
 
     scene.createObject("TimeManager").addComponent<game::TimeManager>();
 
+    // The pools fill on creation, from the list they are given first.
+    engine::GameObject& pools = scene.createObject("ObjectsPool");
+    pools.setActive(false);
+    pools.addComponent<game::ObjectsPool>().poolList = basePoolList();
+    pools.setActive(true);
+
     engine::GameObject& levelRoot = scene.createObject("LevelRoot");
     auto& registry = levelRoot.addComponent<game::LevelRoot>();
     // The level's ground: the road runs along +z from the origin for as long as a run lasts.
     registry.worldBoundsMin = {-500, -50, -1000};
     registry.worldBoundsMax = {500, 200, 1000000};
     engine::GameObject& gameplay = engine.createObject("GamePlay", &levelRoot);
+    // The spawner reads its list on creation.
+    gameplay.setActive(false);
+    auto& spawner = gameplay.addComponent<game::SpawnManager>();
+    spawner.checkpointDistance = setup.spawn.checkpointDistance;
+    spawner.objectsToSpawn = setup.spawn.objectsToSpawn;
     auto& gp = gameplay.addComponent<game::GamePlay>();
     static_cast<game::RaceTuning&>(gp) = setup.race;
     const std::string firstCar =
         setup.GameCars.empty() ? playerCarTemplateName(0) : setup.GameCars.front().car;
     gp.car1 = engine.findTemplate(firstCar);
+    gp.defaultTrafficSet = trafficPool(0);
+    gameplay.setActive(true);
 
     // The UI root: the page manager (its pages come later).
     engine::GameObject& ui = scene.createObject("UIRoot");
     ui.addComponent<game::UIManager>();
+    // Eight slipstreamed vehicles in a chain pay the most.
+    ui.addComponent<game::DataForUI>().maxBackwashMultiplier = 8;
     ui.addComponent<game::KeyboardControls>();
 
     // Under the level root, so the car changes broadcast there reach the chase camera.

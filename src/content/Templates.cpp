@@ -3,6 +3,7 @@
 #include "content/CarFeedback.h"
 #include "content/CarModels.h"
 #include "content/Meshes.h"
+#include "content/RoadObjects.h"
 #include "content/Skies.h"
 #include "content/TrackBlocks.h"
 #include "engine/app/Engine.h"
@@ -16,6 +17,8 @@
 #include "game/race/MileStoneActuate.h"
 #include "game/track/EndlessPlayer.h"
 #include "game/track/EndlessTrack.h"
+#include "game/traffic/SpawnableObjectType.h"
+#include "game/vehicles/PlayerBackwash.h"
 #include "game/vehicles/PlayerDynamics.h"
 
 namespace content {
@@ -60,6 +63,10 @@ void makePlayerCar(engine::Engine& engine, int index) {
     dynamics.forwardAccNitro = feel.forwardAccNitro;
     dynamics.maxSpeedInc = feel.maxSpeedInc;
     car.addComponent<game::EndlessPlayer>();
+    // Tucked in behind traffic the car runs faster; the better cars gain more.
+    auto& draft = car.addComponent<game::PlayerBackwash>();
+    draft.draftDeltaSpeed = 25 + 3.0f * static_cast<float>(index);
+    draft.draftAcceleration = 30;
     buildPlayerCarModel(engine, car, index);
     addCarFeedback(car);
 }
@@ -69,12 +76,18 @@ void makePlayerCar(engine::Engine& engine, int index) {
 // beside the kerbs and a chequered banner.
 void makeCheckpointGate(engine::Engine& engine) {
     engine::GameObject& gate = engine.createTemplate(kCheckpointGateTemplate);
-    gate.setLayer(engine.physics().layers().NameToLayer("Checkpoint"));
+    // Rays look past it: the slipstream, a vehicle's lane check and the horn meet traffic only.
+    gate.setLayer(engine.physics().layers().NameToLayer("Ignore Raycast"));
     auto& trigger = gate.addComponent<engine::BoxCollider>();
     trigger.setIsTrigger(true);
     trigger.setSize({kRoadWidth + 2, 8, kCheckpointDepth});
     trigger.setCenter({0, 4, 0});
     gate.addComponent<game::MileStoneActuate>();
+    // The spawner takes it back by its body once the car is past.
+    auto& body = gate.addComponent<engine::Rigidbody>();
+    body.setIsKinematic(true);
+    body.setUseGravity(false);
+    gate.addComponent<game::SpawnableObjectType>().type = game::ObjectType::Checkpoint;
     const engine::Color orange{1.0f, 0.55f, 0.1f}, white{0.97f, 0.97f, 0.95f};
     const engine::Color green{0.1f, 0.8f, 0.35f}, black{0.08f, 0.08f, 0.09f};
     constexpr float kPostX = kRoadsideX + 1.0f, kPostHeight = 8.4f, kBannerY = 8.6f;
@@ -124,6 +137,7 @@ void registerTemplates(engine::Engine& engine) {
     for (int i = 0; i < kPlayerCarCount; ++i)
         makePlayerCar(engine, i);
     makeCheckpointGate(engine);
+    registerRoadObjects(engine);
 }
 
 }  // namespace content

@@ -4,6 +4,7 @@
 
 #include "content/Templates.h"
 #include "engine/app/Engine.h"
+#include "engine/app/RoleRef.h"
 #include "engine/base/Log.h"
 #include "engine/events/Events.h"
 #include "engine/input/ScriptedInput.h"
@@ -15,8 +16,11 @@
 #include "game/race/GameCore.h"
 #include "game/race/GamePlay.h"
 #include "game/track/LevelRoot.h"
+#include "game/traffic/ObjectsPool.h"
+#include "game/traffic/SpawnManager.h"
 #include "game/vehicles/PlayerDynamics.h"
 #include "harness/DrivingScript.h"
+#include "harness/LookaheadDriver.h"
 #include "math/GameUtils.h"
 
 namespace harness {
@@ -33,6 +37,29 @@ constexpr float kGatesBehind = 60;
 
 void RaceDirector::registerEvents(engine::EventTable& t) {
     t.on(game::GameEvents::OnTimeEnded, &RaceDirector::OnTimeEnded);
+    t.on(game::GameEvents::OnBonusCollected, &RaceDirector::OnBonusCollected);
+}
+
+void RaceDirector::OnBonusCollected(const game::BonusData& data) {
+    const auto kind = static_cast<size_t>(data.type);
+    if (kind < pickups.size()) ++pickups[kind];
+}
+
+std::map<std::string, int> RaceDirector::PoolSizes() const {
+    std::map<std::string, int> sizes;
+    game::ObjectsPool* pools = game::ObjectsPool::Existing();
+    if (!pools) return sizes;
+    for (int t = 0; t < static_cast<int>(game::ObjectType::Count); ++t) {
+        const auto type = static_cast<game::ObjectType>(t);
+        if (const game::Pool* pool = pools->PoolOf(type))
+            sizes[std::string(game::toString(type))] = pool->Count();
+    }
+    return sizes;
+}
+
+int RaceDirector::TrafficSpawned() const {
+    game::SpawnManager* spawner = engine::findRole<game::SpawnManager>();
+    return spawner ? spawner->trafficSpawned : 0;
 }
 
 void RaceDirector::OnTimeEnded() {
@@ -41,6 +68,10 @@ void RaceDirector::OnTimeEnded() {
 }
 
 void RaceDirector::start() {
+    // Room for a long run, so that a race frame allocates nothing to report it.
+    timeAdded.reserve(256);
+    skyChangeTimes.reserve(256);
+    nitroTimes.reserve(256);
     startRoutine(requestRun());
 }
 
@@ -48,6 +79,13 @@ engine::Routine RaceDirector::requestRun() {
     game::GamePlay* gp = game::GamePlay::Instance();
     game::GameCore* core = game::GameCore::Instance();
     if (!core || !gp) co_return;
+    if (auto* spawner = gp->gameObject().getComponent<game::SpawnManager>()) {
+        if (noTraffic) {
+            engine().destroy(spawner);
+        } else if (gatesEvery > 0) {
+            spawner->placeCheckpoints = false;  // the gates are the test's own
+        }
+    }
     co_await engine::WaitUntil{[gp] { return !gp->IsLoadingLevel(); }};
     gp->ReactivatePlayer();
     gp->ResetRunParameter();
@@ -78,7 +116,11 @@ void RaceDirector::OnLevelLoaded() {
         if (!driver) driver = &gameObject().addComponent<engine::ScriptedInputPlayer>();
         DrivingScriptOptions options;
         options.start = kCountdownEnd;
+        // On an empty road the script weaves; in traffic the lookahead driver steers.
+        if (!noTraffic) options.tapsPerSwing = 0;
         driver->play(drivingScript(options), engine().time().realtimeSinceStartup());
+        if (!noTraffic && !gameObject().getComponent<LookaheadDriver>())
+            gameObject().addComponent<LookaheadDriver>();
     }
 }
 
@@ -156,6 +198,11 @@ void RaceDirector::update() {
         placeGates(player->transform().position().z);
         if (lastLane_ >= 0 && dynamics->currentLane != lastLane_) ++laneChanges;
         lastLane_ = dynamics->currentLane;
+    }
+    // The pools have what a run needs once it is under way; they must not grow after that.
+    if (!poolsMeasured_ && gp->Gameplaystarted()) {
+        poolsMeasured_ = true;
+        poolSizesStart = PoolSizes();
     }
     const bool nitroOn = gp->IsNitroActive();
     if (nitroOn && !nitroWasOn_)

@@ -3,6 +3,8 @@
 // checkpoint gate every so many units, and keeps what the report says about the run.
 #pragma once
 
+#include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "engine/scene/Ref.h"
 #include "game/base/links/RaceBoosters.h"
 #include "game/base/links/RacePages.h"
+#include "game/vehicles/BonusData.h"
 
 namespace harness {
 
@@ -26,6 +29,7 @@ class RaceDirector : public engine::Component, public game::RaceBoosters, public
     // The driving script holds the wheel (always when headless; in a window for screenshots
     // and benchmarks, where nobody plays).
     bool scriptedDriving = false;
+    bool noTraffic = false;  // an empty road: the spawner goes before the run
 
     // The report.
     bool started = false;
@@ -39,10 +43,17 @@ class RaceDirector : public engine::Component, public game::RaceBoosters, public
     std::vector<double> skyChangeTimes;
     std::string result = "running";
     std::vector<float> nitroTimes;  // when each nitro began, seconds since start-up
+    // Collected, by kind (an ObjectType).
+    std::array<int, static_cast<size_t>(game::ObjectType::Count)> pickups{};
+    // Objects per pool type once the run is under way, and now.
+    std::map<std::string, int> poolSizesStart;
+    std::map<std::string, int> PoolSizes() const;
+    int TrafficSpawned() const;
     float distance() const;
 
     static void registerEvents(engine::EventTable& t);
     void OnTimeEnded();
+    void OnBonusCollected(const game::BonusData& data);
 
     void start() override;
     void update() override;
@@ -66,6 +77,7 @@ class RaceDirector : public engine::Component, public game::RaceBoosters, public
     int lastLane_ = -1;
     bool nitroWasOn_ = false;
     bool skySeen_ = false;
+    bool poolsMeasured_ = false;
     std::string lastSky_;
 };
 

@@ -27,6 +27,7 @@ engine::Routine RaceRun::joinMainScene(engine::Engine& engine, int mainScene) {
     director.gatesEvery = settings_.gatesEvery;
     director.nitro = settings_.nitro;
     director.scriptedDriving = settings_.scriptedDriving;
+    director.noTraffic = settings_.noTraffic;
     director_ = &director;
 }
 
@@ -46,6 +47,18 @@ void RaceRun::writeReport(nlohmann::json& report) const {
     report["sky"] = engine_->render().currentSkyMaterial();
     report["sky_changes"] = r->skyChanges;
     report["sky_change_times"] = r->skyChangeTimes;
+    report["traffic_spawned"] = r->TrafficSpawned();
+    report["hits"] = gp ? gp->HitsRunCount() : 0;
+    report["coins_collected"] = gp ? gp->CoinsCollected() : 0;
+    nlohmann::json pickups = nlohmann::json::object();
+    for (size_t t = 0; t < r->pickups.size(); ++t) {
+        if (r->pickups[t] > 0)
+            pickups[std::string(game::toString(static_cast<game::ObjectType>(t)))] = r->pickups[t];
+    }
+    report["pickups"] = pickups;
+    report["max_combo"] = gp ? gp->MaxRunCombo() : 0;
+    report["pool_sizes_start"] = r->poolSizesStart;
+    report["pool_sizes_end"] = r->PoolSizes();
 }
 
 }  // namespace harness

@@ -19,6 +19,8 @@ class RaceRun : public RunMode {
         // The driving script holds the wheel (where nobody plays: headless, screenshots and
         // benchmarks).
         bool scriptedDriving = false;
+        // An empty road: the spawner goes before the run starts.
+        bool noTraffic = false;
     };
 
     explicit RaceRun(const Settings& settings);

@@ -25,8 +25,9 @@ struct Options {
     bool race = false;  // start a run at once, without the menus
     int car = 0;
     bool carGiven = false;
-    float gatesEvery = 0;  // > 0: a checkpoint gate every so many units
-    int nitro = 0;         // nitro charges at the start of a --race run
+    float gatesEvery = 0;  // > 0: a checkpoint gate every so many units (and none of the spawner's)
+    bool noTraffic = false;  // an empty road: no spawner
+    int nitro = 0;           // nitro charges at the start of a --race run
     // In a window on a simulated clock: save the frame at simulated second `at` and exit.
     std::string screenshotFile;
     double at = 0;

@@ -37,8 +37,8 @@ std::unique_ptr<harness::RunMode> pickRunMode(const rushline::Options& o) {
     if (o.race || bench) {
         // Screenshots and benchmarks draw with nobody playing: the driving script takes the wheel.
         const bool scripted = o.headless || shot || bench;
-        mode = std::make_unique<harness::RaceRun>(
-            harness::RaceRun::Settings{o.world, o.car, o.gatesEvery, o.nitro, scripted});
+        mode = std::make_unique<harness::RaceRun>(harness::RaceRun::Settings{
+            o.world, o.car, o.gatesEvery, o.nitro, scripted, o.noTraffic});
     }
     if (bench)
         return std::make_unique<harness::RenderBenchRun>(std::move(mode), o.benchRenderFrames);

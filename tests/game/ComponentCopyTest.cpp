@@ -502,111 +502,111 @@ void copyFiguresCheck(GameObject&, GameObject& copy) {
     EXPECT_EQ(c.BaseCheckPointDistance(), 0);
     EXPECT_EQ(c.MaxCheckpointDistance(), 0);
     EXPECT_EQ(c.PlayerKinematics(), nullptr);
-    GameObject& copyTrafficCarBuild(CopyKit & k) {
-        GameObject& tpl = k.e.createTemplate("CopyTrafficCar");
-        GameObject& arrow = k.e.createObject("Arrow", &tpl);
-        auto& v = tpl.addComponent<game::OpponentDynamics>();
-        v.maxSpeed = 123;
-        v.sideAcc = 77;
-        v.vehicleId = game::OpponentId::Traffic7;
-        v.Arrowleft = &arrow;
-        // What a vehicle learns on the road.
-        v.minPlayerDistance = 5;
-        v.exploded = true;
-        v._currentLane = 3;
-        v.laneAlreadyChanged = false;
-        v.changeLaneTime = 2;
-        return tpl;
-    }
+}
 
-    void copyTrafficCarCheck(GameObject&, GameObject & copy) {
-        const auto& c = componentOn<game::OpponentDynamics>(copy);
-        EXPECT_EQ(c.maxSpeed, 123);
-        EXPECT_EQ(c.sideAcc, 77);
-        EXPECT_EQ(c.vehicleId, game::OpponentId::Traffic7);
-        EXPECT_EQ(c.Arrowleft.get(), copy.findChild("Arrow"));
-        EXPECT_EQ(c.arrowLeft.get(), copy.findChild("Arrow"))
-            << "its own indicator, found on creation";
-        EXPECT_EQ(c.backupSideAcc, 77);
-        EXPECT_EQ(c.MinDistanceFromFromPlayer(), std::numeric_limits<float>::max());
-        EXPECT_FALSE(c.IsExploded());
-        EXPECT_EQ(c.CurrentLane(), 0);
-        EXPECT_TRUE(c.laneAlreadyChanged);
-        EXPECT_EQ(c.changeLaneTime, -1);
-        EXPECT_FALSE(c.IsLinked()) << "no spawner to join here";
-    }
+GameObject& copyTrafficCarBuild(CopyKit& k) {
+    GameObject& tpl = k.e.createTemplate("CopyTrafficCar");
+    GameObject& arrow = k.e.createObject("Arrow", &tpl);
+    auto& v = tpl.addComponent<game::OpponentDynamics>();
+    v.maxSpeed = 123;
+    v.sideAcc = 77;
+    v.vehicleId = game::OpponentId::Traffic7;
+    v.Arrowleft = &arrow;
+    // What a vehicle learns on the road.
+    v.minPlayerDistance = 5;
+    v.exploded = true;
+    v._currentLane = 3;
+    v.laneAlreadyChanged = false;
+    v.changeLaneTime = 2;
+    return tpl;
+}
 
-    GameObject& copySpawnerBuild(CopyKit & k) {
-        GameObject& o = k.e.createObject("CopySpawner");
-        auto& s = o.addComponent<game::SpawnManager>();
-        s.checkpointDistance = 5000;
-        s.placeCheckpoints = false;
-        s.objectsToSpawn = {{game::ObjectType::TrafficVehicle, 0, 100, 150, 120, 150},
-                            {game::ObjectType::BonusCoin, 1, 0, 0, 0, 0}};
-        s.UpdateTrafficDataByPlayerLevel();
-        s.OnStartGame();
-        k.frame(1);
-        o.setActive(false);
-        GameObject& car = k.e.createObject("ListedCar");
-        car.setActive(false);
-        auto& v = car.addComponent<game::OpponentDynamics>();
-        s.opponentsList.Add(&v);
-        s.opponents.emplace_back(&car);
-        s.trafficSpawned = 4;
-        s.roadWorksLane = 2;
-        s.carCounter = 3;
-        s.freeLanes[1] = 2;
-        return o;
-    }
+void copyTrafficCarCheck(GameObject&, GameObject& copy) {
+    const auto& c = componentOn<game::OpponentDynamics>(copy);
+    EXPECT_EQ(c.maxSpeed, 123);
+    EXPECT_EQ(c.sideAcc, 77);
+    EXPECT_EQ(c.vehicleId, game::OpponentId::Traffic7);
+    EXPECT_EQ(c.Arrowleft.get(), copy.findChild("Arrow"));
+    EXPECT_EQ(c.arrowLeft.get(), copy.findChild("Arrow")) << "its own indicator, found on creation";
+    EXPECT_EQ(c.backupSideAcc, 77);
+    EXPECT_EQ(c.MinDistanceFromFromPlayer(), std::numeric_limits<float>::max());
+    EXPECT_FALSE(c.IsExploded());
+    EXPECT_EQ(c.CurrentLane(), 0);
+    EXPECT_TRUE(c.laneAlreadyChanged);
+    EXPECT_EQ(c.changeLaneTime, -1);
+    EXPECT_FALSE(c.IsLinked()) << "no spawner to join here";
+}
 
-    void copySpawnerCheck(GameObject & original, GameObject & copy) {
-        const auto& o = componentOn<game::SpawnManager>(original);
-        const auto& c = componentOn<game::SpawnManager>(copy);
-        ASSERT_EQ(o.opponentsList.Count(), 1);
-        EXPECT_EQ(c.checkpointDistance, 5000);
-        EXPECT_FALSE(c.placeCheckpoints);
-        ASSERT_EQ(c.objectsToSpawn.size(), 2u);
-        EXPECT_EQ(c.objectsToSpawn[0].endMinSpawnDistance, 120);
-        EXPECT_EQ(c.opponentsList.Count(), 0) << "the original's cars stay in its list";
-        EXPECT_TRUE(c.ActiveOpponents().empty());
-        EXPECT_FALSE(c.started);
-        EXPECT_EQ(c.TrafficSpawned(), 0);
-        EXPECT_EQ(c.roadWorksLane, -1);
-        EXPECT_EQ(c.carCounter, 0);
-        EXPECT_EQ(c.freeLanes[1], -1);
-        // The listed car was never enabled, so it would not unlink itself when it goes.
-        componentOn<game::SpawnManager>(original).opponentsList.Clear();
-    }
+GameObject& copySpawnerBuild(CopyKit& k) {
+    GameObject& o = k.e.createObject("CopySpawner");
+    auto& s = o.addComponent<game::SpawnManager>();
+    s.checkpointDistance = 5000;
+    s.placeCheckpoints = false;
+    s.objectsToSpawn = {{game::ObjectType::TrafficVehicle, 0, 100, 150, 120, 150},
+                        {game::ObjectType::BonusCoin, 1, 0, 0, 0, 0}};
+    s.UpdateTrafficDataByPlayerLevel();
+    s.OnStartGame();
+    k.frame(1);
+    o.setActive(false);
+    GameObject& car = k.e.createObject("ListedCar");
+    car.setActive(false);
+    auto& v = car.addComponent<game::OpponentDynamics>();
+    s.opponentsList.Add(&v);
+    s.opponents.emplace_back(&car);
+    s.trafficSpawned = 4;
+    s.roadWorksLane = 2;
+    s.carCounter = 3;
+    s.freeLanes[1] = 2;
+    return o;
+}
 
-    const ComponentCopyCase kComponentCopyCases[] = {
-        {"CarTuning", copyCarBuild, copyCarCheck},
-        {"EndlessRoad", copyRoadBuild, copyRoadCheck},
-        {"HandBuiltTrack", copyTrackBuild, copyTrackCheck},
-        {"LevelRegistry", copyRegistryBuild, copyRegistryCheck},
-        {"Runner", copyRunnerBuild, copyRunnerCheck},
-        {"CarEffects", copyEffectsBuild, copyEffectsCheck},
-        {"Particles", copyFlameBuild, copyFlameCheck},
-        {"Services", copyServicesBuild, copyServicesCheck},
-        {"Slipstream", copySlipstreamBuild, copySlipstreamCheck},
-        {"RunFigures", copyFiguresBuild, copyFiguresCheck},
-        {"TrafficCar", copyTrafficCarBuild, copyTrafficCarCheck},
-        {"Spawner", copySpawnerBuild, copySpawnerCheck},
-    };
+void copySpawnerCheck(GameObject& original, GameObject& copy) {
+    const auto& o = componentOn<game::SpawnManager>(original);
+    const auto& c = componentOn<game::SpawnManager>(copy);
+    ASSERT_EQ(o.opponentsList.Count(), 1);
+    EXPECT_EQ(c.checkpointDistance, 5000);
+    EXPECT_FALSE(c.placeCheckpoints);
+    ASSERT_EQ(c.objectsToSpawn.size(), 2u);
+    EXPECT_EQ(c.objectsToSpawn[0].endMinSpawnDistance, 120);
+    EXPECT_EQ(c.opponentsList.Count(), 0) << "the original's cars stay in its list";
+    EXPECT_TRUE(c.ActiveOpponents().empty());
+    EXPECT_FALSE(c.started);
+    EXPECT_EQ(c.TrafficSpawned(), 0);
+    EXPECT_EQ(c.roadWorksLane, -1);
+    EXPECT_EQ(c.carCounter, 0);
+    EXPECT_EQ(c.freeLanes[1], -1);
+    // The listed car was never enabled, so it would not unlink itself when it goes.
+    componentOn<game::SpawnManager>(original).opponentsList.Clear();
+}
 
-    class GameComponentCopyTest : public testing_support::EngineTest,
-                                  public testing::WithParamInterface<ComponentCopyCase> {};
+const ComponentCopyCase kComponentCopyCases[] = {
+    {"CarTuning", copyCarBuild, copyCarCheck},
+    {"EndlessRoad", copyRoadBuild, copyRoadCheck},
+    {"HandBuiltTrack", copyTrackBuild, copyTrackCheck},
+    {"LevelRegistry", copyRegistryBuild, copyRegistryCheck},
+    {"Runner", copyRunnerBuild, copyRunnerCheck},
+    {"CarEffects", copyEffectsBuild, copyEffectsCheck},
+    {"Particles", copyFlameBuild, copyFlameCheck},
+    {"Services", copyServicesBuild, copyServicesCheck},
+    {"Slipstream", copySlipstreamBuild, copySlipstreamCheck},
+    {"RunFigures", copyFiguresBuild, copyFiguresCheck},
+    {"TrafficCar", copyTrafficCarBuild, copyTrafficCarCheck},
+    {"Spawner", copySpawnerBuild, copySpawnerCheck},
+};
 
-    TEST_P(GameComponentCopyTest, CopiesCarrySettingsAndStartTheirRuntimeAfresh) {
-        CopyKit kit{eng(), [this](int n) { frame(n); }};
-        GameObject& original = GetParam().build(kit);
-        GameObject& copy = eng().instantiate(original);
-        GetParam().check(original, copy);
-    }
+class GameComponentCopyTest : public testing_support::EngineTest,
+                              public testing::WithParamInterface<ComponentCopyCase> {};
 
-    INSTANTIATE_TEST_SUITE_P(Components, GameComponentCopyTest,
-                             testing::ValuesIn(kComponentCopyCases),
-                             [](const testing::TestParamInfo<ComponentCopyCase>& info) {
-                                 return std::string(info.param.name);
-                             });
+TEST_P(GameComponentCopyTest, CopiesCarrySettingsAndStartTheirRuntimeAfresh) {
+    CopyKit kit{eng(), [this](int n) { frame(n); }};
+    GameObject& original = GetParam().build(kit);
+    GameObject& copy = eng().instantiate(original);
+    GetParam().check(original, copy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Components, GameComponentCopyTest, testing::ValuesIn(kComponentCopyCases),
+                         [](const testing::TestParamInfo<ComponentCopyCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

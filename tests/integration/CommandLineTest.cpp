@@ -122,6 +122,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--bench-render", "--gates-every", "100"},
                 "--gates-every needs --race"},
         Pairing{"nitroAlone", {"--nitro", "2"}, "--nitro needs --race"},
+        Pairing{"emptyRoadAlone", {"--no-traffic"}, "--no-traffic needs --race or --bench-render"},
+        Pairing{"emptyRoadOfTrackTest",
+                {"--track-test", "100", "--no-traffic"},
+                "--no-traffic needs --race or --bench-render"},
+        Pairing{"emptyRoadRace", {"--headless", "--race", "--no-traffic"}, nullptr},
+        Pairing{"emptyRoadBench", {"--bench-render", "10", "--no-traffic"}, nullptr},
         Pairing{"noNitroAlone", {"--nitro", "0"}, "--nitro needs --race"},
         Pairing{"carAlone", {"--headless", "--car", "0"}, "--car needs --race or --bench-render"},
         Pairing{

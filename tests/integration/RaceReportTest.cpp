@@ -22,10 +22,11 @@ class RaceReport : public ::testing::Test {
     }
     ~RaceReport() override { std::filesystem::remove_all(dir); }
 
-    json race(const std::string& extra) {
+    json race(const std::string& extra, int world = 0) {
         const std::string report = (dir / "r.json").string();
-        auto r = runCommand(std::string(RUSHLINE_EXE) + " --headless --race --world 0 " + extra +
-                            " --report " + report + " --data-dir " + dir.string());
+        auto r = runCommand(std::string(RUSHLINE_EXE) + " --headless --seed 7 --race --world " +
+                            std::to_string(world) + " " + extra + " --report " + report +
+                            " --data-dir " + dir.string());
         EXPECT_EQ(r.status, 0) << r.out;
         std::ifstream in(report);
         json doc = json::parse(in, nullptr, false);
@@ -40,7 +41,7 @@ class RaceReport : public ::testing::Test {
 };
 
 TEST_F(RaceReport, GatesCloseEnoughKeepTheRunGoingAndEachPaysTime) {
-    json doc = race("--car 0 --seconds 300 --gates-every 2000");
+    json doc = race("--car 0 --seconds 300 --gates-every 2000 --no-traffic");
     if (doc.empty()) return;
     EXPECT_EQ(doc["result"], "running");
     EXPECT_GT(doc["checkpoints"].get<int>(), 5);
@@ -55,8 +56,8 @@ TEST_F(RaceReport, GatesCloseEnoughKeepTheRunGoingAndEachPaysTime) {
     EXPECT_GT(doc["distance"].get<double>(), 2000.0 * doc["checkpoints"].get<double>());
 }
 
-TEST_F(RaceReport, WithoutGatesTheClockRunsOut) {
-    json doc = race("--car 0 --seconds 300");
+TEST_F(RaceReport, OnAnEmptyRoadWithoutGatesTheClockRunsOut) {
+    json doc = race("--car 0 --seconds 300 --no-traffic");
     if (doc.empty()) return;
     EXPECT_EQ(doc["result"], "time");
     EXPECT_EQ(doc["checkpoints"], 0);
@@ -64,8 +65,8 @@ TEST_F(RaceReport, WithoutGatesTheClockRunsOut) {
 }
 
 TEST_F(RaceReport, AFasterCarGoesFurtherInTheSameTime) {
-    json slow = race("--car 0 --seconds 60 --gates-every 1500");
-    json fast = race("--car 8 --seconds 60 --gates-every 1500");
+    json slow = race("--car 0 --seconds 60 --gates-every 1500 --no-traffic");
+    json fast = race("--car 8 --seconds 60 --gates-every 1500 --no-traffic");
     if (slow.empty() || fast.empty()) return;
     EXPECT_EQ(fast["car"], 8);
     EXPECT_GT(fast["top_speed_kmh"].get<double>(), slow["top_speed_kmh"].get<double>());
@@ -73,13 +74,38 @@ TEST_F(RaceReport, AFasterCarGoesFurtherInTheSameTime) {
 }
 
 TEST_F(RaceReport, NitroChargesAreFiredByTheDrivingScript) {
-    json none = race("--car 0 --seconds 70");
-    json three = race("--car 0 --seconds 70 --nitro 3");
+    json none = race("--car 0 --seconds 70 --no-traffic");
+    json three = race("--car 0 --seconds 70 --nitro 3 --no-traffic");
     if (none.empty() || three.empty()) return;
     EXPECT_TRUE(none["nitro_times"].empty());
     // The script presses nitro 20 s into the run and every 30 s after: two in 70 s.
     ASSERT_EQ(three["nitro_times"].size(), 2u);
     EXPECT_GT(three["nitro_times"][1].get<double>() - three["nitro_times"][0].get<double>(), 25);
+}
+
+// Five minutes on each world with the spawner placing everything: traffic comes and goes
+// through its pools, which hold enough from the start for a whole run.
+TEST_F(RaceReport, EveryWorldRacesThroughTrafficFromPoolsThatNeverGrow) {
+    for (int world = 0; world < 4; ++world) {
+        SCOPED_TRACE("world " + std::to_string(world));
+        json doc = race("--car 0 --seconds 300", world);
+        if (doc.empty()) continue;
+        for (const char* key : {"traffic_spawned", "hits", "coins_collected", "pickups",
+                                "max_combo", "pool_sizes_start", "pool_sizes_end"})
+            ASSERT_TRUE(doc.contains(key)) << key;
+        // Hundreds of vehicles pass in five minutes where a pool holds a few dozen.
+        EXPECT_GT(doc["traffic_spawned"].get<int>(), 100);
+        EXPECT_FALSE(doc["pool_sizes_start"].empty());
+        EXPECT_EQ(doc["pool_sizes_start"], doc["pool_sizes_end"]);
+        EXPECT_GT(doc["pool_sizes_start"].value("TrafficVehicle", 0), 0);
+        EXPECT_GT(
+            doc["pickups"].value("BonusCoin", 0) + doc["pickups"].value("BonusCoinSpecial", 0), 0);
+        EXPECT_GT(doc["coins_collected"].get<int>(), 0);
+        EXPECT_GT(doc["distance"].get<double>(), 3000);
+        if (world == 0) {
+            EXPECT_GE(doc["checkpoints"].get<int>(), 1);
+        }
+    }
 }
 
 TEST(RaceOptions, BadCombinationsAreUsageErrors) {

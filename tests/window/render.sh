@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Draws a race from the chase camera on a private X server and looks at the pictures: a road
-# ahead, the player's car in the middle, and another sky once the scenery first changed (the
-# headless run on the same seed says when). The shots and their reports stay in SHOT_DIR.
+# Draws a race on an empty road from the chase camera on a private X server and looks at the
+# pictures: a road ahead, the player's car in the middle, and another sky once the scenery first
+# changed (the headless run on the same seed says when). The shots and their reports stay in SHOT_DIR.
 # Also: the screenshot options refuse bad combinations, and an unwritable file is an error.
 # Usage: render.sh RUSHLINE CHECKER SHOT_DIR PAINT [PAINT ...]
 #   PAINT: the body colour of car 0 as R,G,B fractions (render_check matches it by hue).
@@ -35,7 +35,8 @@ run() {
 
 shoot() {
     local name=$1 at=$2
-    run "$name" --race --screenshot "$shots/$name.png" --at "$at" --report "$shots/$name.json"
+    run "$name" --race --no-traffic --screenshot "$shots/$name.png" --at "$at" \
+        --report "$shots/$name.json"
     local rc=$?
     cat "$work/$name.out"
     if [ "$rc" -ne 0 ] || [ ! -s "$shots/$name.png" ]; then
@@ -47,7 +48,7 @@ shoot() {
 }
 
 # When the sky first changes.
-run headless --headless --race --seconds 300 --report "$work/headless.json"
+run headless --headless --race --no-traffic --seconds 300 --report "$work/headless.json"
 if ! first=$("$checker" first-sky-change "$work/headless.json"); then
     fail "no change of sky in 300 s of headless racing"
 fi

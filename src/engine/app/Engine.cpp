@@ -25,6 +25,7 @@ Engine::Engine(const EngineConfig& config)
       world_(std::make_unique<SceneWorld>(*this, routines_, time_)) {
     current_ = this;
     Log::setFrameCounter(&frameCounter_);
+    Log::prepareHistory();
 }
 
 Engine::~Engine() {

@@ -41,19 +41,29 @@ std::string& Log::buffer() {
     return line;
 }
 
+// Room for a typical line in every slot up front: a line written again later finds its slot
+// ready, however far the ring has come.
+void Log::prepareSlots(LogHistory& h) {
+    if (!h.slots_.empty()) return;
+    h.slots_.resize(Log::kHistoryLimit, LogEntry{LogLevel::Info, {}, 0});
+    for (LogEntry& e : h.slots_)
+        e.text.reserve(Log::kTypicalLine);
+}
+
+void Log::prepareHistory() {
+    buffer().reserve(kTypicalLine);
+    LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    prepareSlots(s.history);
+}
+
 void Log::write(LogLevel level, std::string_view text) {
     LogState& s = state();
     const LogEntry* entry;
     {
         std::lock_guard<std::mutex> lock(s.mutex);
         LogHistory& h = s.history;
-        if (h.slots_.empty()) {
-            // Room for a typical line in every slot up front: a line written again later
-            // finds its slot ready, however far the ring has come.
-            h.slots_.resize(kHistoryLimit, LogEntry{LogLevel::Info, {}, 0});
-            for (LogEntry& e : h.slots_)
-                e.text.reserve(kTypicalLine);
-        }
+        prepareSlots(h);
         LogEntry* slot;
         if (h.size_ < h.slots_.size()) {
             slot = &h.slots_[(h.first_ + h.size_) % h.slots_.size()];

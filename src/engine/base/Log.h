@@ -84,11 +84,14 @@ class Log {
     static void setFrameCounter(const uint64_t* frame);
 
     static const LogHistory& history();
+    // Makes the history's slots now, so that the first line of a run allocates nothing.
+    static void prepareHistory();
     static void clearHistory();
     static constexpr size_t kHistoryLimit = 2000;
     static constexpr size_t kTypicalLine = 160;
 
   private:
+    static void prepareSlots(LogHistory& h);
     // The arguments as one line, in a buffer of this thread's that the next line reuses.
     template <class... Args>
     static std::string_view format(const Args&... args) {

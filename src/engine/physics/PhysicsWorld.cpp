@@ -116,6 +116,14 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& a, Layers& l) : api(a), layers(l) {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     gCompoundChildShapePairCallback = childPairAllowed;
     gCompoundCompoundChildShapePairCallback = childPairAllowed;
+    // Room for a busy road's contacts and overlaps, so that a step does not allocate when the
+    // traffic gets thicker than it has been so far.
+    constexpr size_t kTypicalPairs = 256;
+    for (auto* list : {&contacts, &contactsNow})
+        list->reserve(kTypicalPairs);
+    for (auto* list : {&inside, &overlaps, &overlapsNow, &insideNow})
+        list->reserve(kTypicalPairs);
+    events.reserve(kTypicalPairs);
 }
 
 PhysicsWorld::Impl::~Impl() {

@@ -40,6 +40,9 @@ class GameObject final : public Object {
     GameObject* parent() const { return parent_; }
     const std::vector<GameObject*>& children() const { return children_; }
     size_t childCount() const { return children_.size(); }
+    // Room for children to come (effects attached during a run), so that attaching allocates
+    // nothing.
+    void reserveChildren(size_t n) { children_.reserve(n); }
     GameObject* child(size_t index) const {
         return index < children_.size() ? children_[index] : nullptr;
     }

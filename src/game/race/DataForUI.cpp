@@ -101,10 +101,10 @@ void DataForUI::IncreaseScoreMultiplier() {
     if (RaceRules* rules = engine::findRole<RaceRules>()) {
         rules->UpdateRunParameter(RunParameters::MaxCombo, m);
     }
-    static const RaceTuning kDefaultTuning;
-    const GamePlay* gp = GamePlay::Existing();
-    const RaceTuning& tuning = gp ? static_cast<const RaceTuning&>(*gp) : kDefaultTuning;
-    const int coins = ComboCoins(m, tuning.coinsBase, tuning.coinsStep, tuning.coinsExponent);
+    // Without a race controller, the factors' defaults.
+    const RaceTuning* gp = GamePlay::Existing();
+    const int coins = gp ? ComboCoins(m, gp->coinsBase, gp->coinsStep, gp->coinsExponent)
+                         : ComboCoins(m, 1, 1, 1.6f);
     if (coins <= 0) return;
     RaceCoins* purse = engine::findRole<RaceCoins>();
     if (!purse) return;

@@ -133,6 +133,10 @@ void ObjectsPool::InstantiateObjects(ObjectType type, Pool& pool, int poolDim,
     }
 }
 
+namespace {
+constexpr size_t kRoomForEffects = 8;
+}  // namespace
+
 engine::GameObject& ObjectsPool::createCopy(ObjectType type, const engine::GameObject& original,
                                             int suffix, bool fromWorld) {
     Runtime& r = *run_;
@@ -148,6 +152,8 @@ engine::GameObject& ObjectsPool::createCopy(ObjectType type, const engine::GameO
     if (fx) fx->effectType = type;
     engine().scenes().dontDestroyOnLoad(copy);
     MethodExtensions::SetActiveRecursivelyL(copy, false);
+    // Effects get attached to it during a run.
+    copy.reserveChildren(copy.childCount() + kRoomForEffects);
     ++counter;
     if (fromWorld) r.additionalObjects.emplace_back(copy);
     return copy;

@@ -25,6 +25,8 @@
 #include "game/track/EndlessPlayer.h"
 #include "game/track/LevelRoot.h"
 #include "game/track/Mark.h"
+#include "game/traffic/OpponentDynamics.h"
+#include "game/traffic/SpawnManager.h"
 #include "math/GameUtils.h"
 #include "math/MathG.h"
 
@@ -150,6 +152,8 @@ void PlayerDynamics::awake() {
         transform().setLocalScale(Vector3G::one * core->CurrScaleValue());
     }
     rb = gameObject().getComponent<engine::Rigidbody>();
+    // Pickup flashes and hit sparks get attached to the car during a run.
+    gameObject().reserveChildren(gameObject().childCount() + 8);
 }
 
 void PlayerDynamics::start() {
@@ -232,8 +236,11 @@ void PlayerDynamics::ControlThisCar() {
 }
 
 void PlayerDynamics::ActivateDipper() {
-    // The traffic gives way to the flash once the spawner's vehicles exist; until then the
-    // effects component shows the flash and nothing moves aside.
+    // The flash clears the traffic to the outer lanes, away from the car's own lane.
+    SpawnManager* spawner = engine::findRole<SpawnManager>();
+    if (!spawner) return;
+    for (OpponentDynamics* vehicle : spawner->opponentsList)
+        vehicle->ActiveSuperDipper(CurrLaneTraffic());
 }
 
 // ---- physics step ---------------------------------------------------------------------------

@@ -61,12 +61,21 @@ void addTrackBlocks(FakeCatalogue& c) {
 }
 
 // What the content provides today, plus one name of each kind for the reference checks.
+// The shipped worlds' traffic sets.
+void addTraffic(FakeCatalogue& c) {
+    for (int world = 0; world < 4; ++world) {
+        for (int i = 0; i < 8; ++i)
+            c.templates.insert("Traffic_W" + std::to_string(world) + "_" + std::to_string(i));
+    }
+}
+
 FakeCatalogue catalogue() {
     FakeCatalogue c;
     for (int i = 1; i <= 9; ++i)
         c.templates.insert("PlayerCar_" + std::to_string(i));
     addTrackBlocks(c);
     c.templates.insert("Traffic_Sedan");
+    addTraffic(c);
     c.clips.insert("music_drive");
     c.sprites.insert("icon_city");
     c.materials.insert("sky_night");
@@ -135,6 +144,7 @@ TEST(GameSetupShippedAsset, LoadsWithoutErrorAgainstTheContentTemplates) {
     for (int i = 1; i <= 9; ++i)
         content.templates.insert("PlayerCar_" + std::to_string(i));
     addTrackBlocks(content);
+    addTraffic(content);
     GameSetup setup;
     const auto result = GameSetup::LoadFromFile(kShippedPath, &content, setup);
     EXPECT_TRUE(result.ok);
@@ -200,7 +210,10 @@ TEST_F(GameSetupShippedContent, WorldsCoverTheLaneCountsAndTrafficRulesAndUnlock
         rules.insert(w.trafficDirection);
         if (w.includeRoadBlock) ++roadBlocks;
         EXPECT_EQ(w.trafficPrefabs.objType, ObjectType::TrafficVehicle);
-        EXPECT_TRUE(w.trafficPrefabs.obj_Prefab.empty());
+        // Each world drives its own traffic set.
+        EXPECT_GE(w.trafficPrefabs.obj_Prefab.size(), 6u);
+        for (const std::string& name : w.trafficPrefabs.obj_Prefab)
+            EXPECT_EQ(name.rfind("Traffic_W" + std::to_string(i) + "_", 0), 0u) << name;
         EXPECT_EQ(w.trafficPrefabs.quantity, 3);
         EXPECT_GT(w.missionCount, 0);
         EXPECT_EQ(w.worldIcon, "");

@@ -85,6 +85,7 @@ class FakeWorld : public engine::Component, public game::RaceWorld {
     game::GameSetup::WorldInfo& CurrentWorldInfo() override { return info; }
     std::string TrackObjectName() const override { return "THISISWORLD0"; }
     float CurrScaleValue() override { return scale; }
+    int CurrentWorld() const override { return 0; }
     const std::vector<float>& Lanes() const override { return lanes; }
     engine::GameObject* DefaultEndlessBlock() override { return nullptr; }
 };

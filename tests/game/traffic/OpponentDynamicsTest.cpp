@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, ForcedChangeTest,
 
 // ---- horn and dipper ------------------------------------------------------------------------
 
-struct HornCase {
+struct VehicleHornCase {
     const char* name;
     int lane;
     int roadWorks;    // -1: none
@@ -356,10 +356,10 @@ struct HornCase {
     int expected;
 };
 
-class HornTest : public VehicleTest, public ::testing::WithParamInterface<HornCase> {};
+class HornTest : public VehicleTest, public ::testing::WithParamInterface<VehicleHornCase> {};
 
 TEST_P(HornTest, TheVehicleMovesToAFreeNeighbour) {
-    const HornCase& c = GetParam();
+    const VehicleHornCase& c = GetParam();
     if (c.blockedLane >= 0) {
         world->info.trafficDirection = TrafficDirection::AvoidLaneCustom;
         world->info.lanesToBlock[static_cast<size_t>(c.blockedLane)] = true;
@@ -374,11 +374,12 @@ TEST_P(HornTest, TheVehicleMovesToAFreeNeighbour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Neighbours, HornTest,
-                         ::testing::Values(HornCase{"LaneZeroGoesToOne", 0, -1, -1, 1},
-                                           HornCase{"LaneZeroEvenIntoRoadWorks", 0, 1, -1, 1},
-                                           HornCase{"RightShut", 2, 3, -1, 1},
-                                           HornCase{"LeftShut", 2, -1, 1, 3},
-                                           HornCase{"BothShut", 2, 3, 1, 2}),
+                         ::testing::Values(VehicleHornCase{"LaneZeroGoesToOne", 0, -1, -1, 1},
+                                           VehicleHornCase{"LaneZeroEvenIntoRoadWorks", 0, 1, -1,
+                                                           1},
+                                           VehicleHornCase{"RightShut", 2, 3, -1, 1},
+                                           VehicleHornCase{"LeftShut", 2, -1, 1, 3},
+                                           VehicleHornCase{"BothShut", 2, 3, 1, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VehicleTest, TheChangeEndsOnTheNewLaneCentre) {

@@ -1,0 +1,137 @@
+#include "harness/LookaheadDriver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/TrackBlocks.h"
+#include "engine/app/Engine.h"
+#include "engine/app/RoleRef.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/GameObject.h"
+#include "game/base/PlayerLanes.h"
+#include "game/pickups/BonusActivity.h"
+#include "game/traffic/OpponentDynamics.h"
+#include "game/traffic/SpawnManager.h"
+#include "game/vehicles/PlayerDynamics.h"
+
+namespace harness {
+
+namespace {
+// Oncoming traffic closes twice as fast as traffic going the car's way.
+constexpr float kOncomingFactor = 0.5f;
+constexpr float kHalfRoad = content::kRoadWidth / 2;
+constexpr float kPickupReach = 100;
+constexpr float kPickupHalfWidth = 1.2f;
+
+using Lanes = LookaheadDriver::Lanes;
+
+float score(const Lanes& room, int lane, int current, const LookaheadDriver::Rule& rule) {
+    return room[lane] - rule.crossingCost * static_cast<float>(std::abs(lane - current));
+}
+
+// Whether the car can get from current to lane before the traffic in the lanes between does.
+bool reachable(const Lanes& room, int current, int lane, const LookaheadDriver::Rule& rule) {
+    const int side = lane > current ? 1 : -1;
+    for (int k = current + side; k != lane + side; k += side) {
+        const float needed = rule.passing + rule.passingPerLane * std::abs(k - current);
+        if (room[k] < needed) return false;
+    }
+    return true;
+}
+}  // namespace
+
+int LookaheadDriver::chooseLane(const Lanes& room, const Lanes& pickups, int current,
+                                const Rule& rule) {
+    current = std::clamp(current, 0, kLanes - 1);
+    if (room[current] >= rule.comfortable) {
+        if (pickups[current] > 0) return current;
+        // The nearest free lane with a pickup ahead, if one can be reached.
+        for (int d = 1; d < kLanes; ++d) {
+            for (int lane : {current - d, current + d}) {
+                if (lane < 0 || lane >= kLanes || pickups[lane] <= 0) continue;
+                if (room[lane] >= rule.comfortable && reachable(room, current, lane, rule))
+                    return lane;
+            }
+        }
+        return current;
+    }
+    int best = current;
+    for (int lane = 0; lane < kLanes; ++lane) {
+        if (lane == current || !reachable(room, current, lane, rule)) continue;
+        if (score(room, lane, current, rule) > score(room, best, current, rule)) best = lane;
+    }
+    return best;
+}
+
+void LookaheadDriver::measure(float carZ, float halfRoad) {
+    room_.fill(rule.lookAhead);
+    pickups_.fill(0);
+    game::SpawnManager* spawner = engine::findRole<game::SpawnManager>();
+    if (!spawner) return;
+    for (game::OpponentDynamics* v : spawner->opponentsList) {
+        const engine::GameObject& o = v->gameObject();
+        const Tessel::Vector3G p = o.transform().position();
+        float ahead = p.z - carZ;
+        if (ahead < -4 || ahead > rule.lookAhead) continue;
+        if (v->LaneDirection() < 0) ahead *= kOncomingFactor;
+        float halfWidth = 1.2f;
+        if (const auto* box = o.getComponent<engine::BoxCollider>())
+            halfWidth = 0.5f * box->size().x * o.transform().lossyScale().x;
+        for (int lane = 0; lane < kLanes; ++lane) {
+            const float x = halfRoad * game::kPlayerLanes[lane];
+            if (std::fabs(x - p.x) < halfWidth + sideMargin)
+                room_[lane] = std::min(room_[lane], std::max(ahead, 0.0f));
+        }
+    }
+    for (game::BonusActivity* b : spawner->bonusesList) {
+        const Tessel::Vector3G p = b->transform().position();
+        const float ahead = p.z - carZ;
+        if (ahead < 0 || ahead > kPickupReach) continue;
+        for (int lane = 0; lane < kLanes; ++lane) {
+            const float x = halfRoad * game::kPlayerLanes[lane];
+            if (std::fabs(x - p.x) < kPickupHalfWidth) pickups_[lane] += 1;
+        }
+    }
+}
+
+void LookaheadDriver::steer(int current) {
+    engine::Input& in = engine().input();
+    const bool right = target_ > current, left = target_ < current;
+    if (in.GetKey(engine::Key::Right) != right) in.setKey(engine::Key::Right, right);
+    if (in.GetKey(engine::Key::Left) != left) in.setKey(engine::Key::Left, left);
+}
+
+void LookaheadDriver::signal(engine::Key key, bool press) {
+    engine::Input& in = engine().input();
+    if (in.GetKey(key) != press) in.setKey(key, press);
+}
+
+void LookaheadDriver::update() {
+    engine::GameObject* car = engine().findWithTag("Player");
+    auto* dynamics = car ? car->getComponent<game::PlayerDynamics>() : nullptr;
+    if (!dynamics) return;
+    measure(car->transform().position().z, kHalfRoad);
+    const int current = std::clamp(dynamics->currentLane, 0, kLanes - 1);
+    // A lane change once begun goes on while its lane stays the better one: turning back
+    // halfway would leave the car in the lane it was leaving.
+    const bool keep = target_ >= 0 && target_ != current && room_[target_] > room_[current];
+    if (!keep) target_ = chooseLane(room_, pickups_, current, rule);
+    steer(current);
+    // A key pressed on one frame is let go on the next, so that each press is a new one.
+    const bool boxedIn = target_ == current;
+    hornDown_ = !hornDown_ && boxedIn && room_[current] < rule.hornRoom;
+    flashDown_ = !flashDown_ && boxedIn && room_[current] < rule.flashRoom;
+    signal(engine::Key::H, hornDown_);
+    signal(engine::Key::F, flashDown_);
+}
+
+void LookaheadDriver::onDisable() {
+    engine::Input& in = engine().input();
+    in.setKey(engine::Key::Right, false);
+    in.setKey(engine::Key::Left, false);
+    in.setKey(engine::Key::H, false);
+    in.setKey(engine::Key::F, false);
+}
+
+}  // namespace harness
