@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -116,8 +117,10 @@ TEST_F(EffectContentTest, PickupFlashesShowThePickupsColour) {
 
 TEST(EffectKindsTest, EachEffectHasAPoolOfItsOwn) {
     std::set<ObjectType> pools;
-    for (EffectKind kind : content::kEffectKinds)
+    for (EffectKind kind : content::kEffectKinds) {
         pools.insert(content::effectPoolType(kind));
+        EXPECT_EQ(content::effectKindFor(content::effectPoolType(kind)), kind);
+    }
     EXPECT_EQ(pools.size(), content::kEffectKinds.size());
     for (ObjectType t :
          {ObjectType::Sparks, ObjectType::Smoke, ObjectType::Explosion, ObjectType::CarExplosion,
@@ -125,6 +128,9 @@ TEST(EffectKindsTest, EachEffectHasAPoolOfItsOwn) {
           ObjectType::PickupMagnet, ObjectType::PickupShield, ObjectType::PickupNitro,
           ObjectType::pickupGallon, ObjectType::RoadBlockHitFx, ObjectType::TankCrack})
         EXPECT_EQ(pools.count(t), 1u) << game::toString(t);
+    for (ObjectType other : {ObjectType::BonusCoin, ObjectType::TrafficVehicle,
+                             ObjectType::RoadBlocker, ObjectType::Count})
+        EXPECT_EQ(content::effectKindFor(other), std::nullopt);
 }
 
 }  // namespace
