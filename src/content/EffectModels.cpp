@@ -346,6 +346,13 @@ game::ObjectType effectPoolType(EffectKind kind) {
     return ObjectType::TankCrack;
 }
 
+std::optional<EffectKind> effectKindFor(game::ObjectType type) {
+    for (EffectKind k : kEffectKinds) {
+        if (effectPoolType(k) == type) return k;
+    }
+    return std::nullopt;
+}
+
 void buildEffect(engine::Engine& engine, GameObject& effect, EffectKind kind) {
     const EffectRecipe recipe = effectRecipe(kind);
     for (size_t i = 0; i < recipe.layers.size(); ++i) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "game/base/PoolTypes.h"
 
@@ -36,8 +37,9 @@ inline constexpr std::array<EffectKind, 13> kEffectKinds = {
     EffectKind::PickupNitro,  EffectKind::PickupGallon,   EffectKind::RoadBlockHit,
     EffectKind::TankCrack};
 
-// The pool an effect belongs to.
+// The pool an effect belongs to, and the effect of an effect pool (none for other pools).
 game::ObjectType effectPoolType(EffectKind kind);
+std::optional<EffectKind> effectKindFor(game::ObjectType type);
 
 // Puts the effect's particle system on `effect` itself (not playing, not looping), its other
 // layers on children that play with it.

@@ -52,8 +52,8 @@ void pickupStar(Mesh& mesh, float outer, float inner, float z, float facing, con
 void pickupCoin(Mesh& mesh) {
     constexpr float kThickness = 0.14f;
     Mesh disc;
-    appendWheel(disc, 0.6f, kThickness, 18, {0.78f, 0.52f, 0.08f}, {1.0f, 0.8f, 0.18f},
-                {1.0f, 0.88f, 0.38f});
+    appendWheel(disc, 0.6f, kThickness, 18, {0.88f, 0.6f, 0.1f}, {1.0f, 0.84f, 0.22f},
+                {1.0f, 0.9f, 0.45f});
     // The wheel's axle is x; a quarter turn about y lays it along z.
     appendMesh(mesh, disc, Matrix4x4G::rotate(QuaternionG::euler(0, 90, 0)));
     for (float face : {1.0f, -1.0f})
@@ -190,7 +190,7 @@ struct PickupLook {
 PickupLook pickupLook(PickupKind kind) {
     switch (kind) {
         case PickupKind::Coin:
-            return {pickupCoin, {1.0f, 0.8f, 0.3f, 1}, {0.2f, 0.13f, 0.0f, 1}};
+            return {pickupCoin, {1.0f, 0.8f, 0.3f, 1}, {0.26f, 0.18f, 0.02f, 1}};
         case PickupKind::SpecialCoin:
             return {pickupGem, {0.7f, 0.35f, 1.0f, 1}, {0.15f, 0.05f, 0.28f, 1}};
         case PickupKind::Magnet:
@@ -219,8 +219,10 @@ GameObject& pickupChild(engine::Engine& engine, GameObject& parent, const char* 
 
 // Slow glints drifting round the pickup, for as long as it is shown.
 void pickupSparkle(engine::Engine& engine, GameObject& pickup, const Color& c) {
-    auto& p = pickupChild(engine, pickup, pickuppart::kSparkle, {0, kPickupHeight, 0})
-                  .addComponent<engine::ParticleSystem>();
+    // Set up while hidden: shown, it starts with these settings, on a live pickup as well.
+    GameObject& o = pickupChild(engine, pickup, pickuppart::kSparkle, {0, kPickupHeight, 0});
+    o.setActive(false);
+    auto& p = o.addComponent<engine::ParticleSystem>();
     p.loop = true;
     p.playOnAwake = true;
     p.duration = 1;
@@ -236,6 +238,7 @@ void pickupSparkle(engine::Engine& engine, GameObject& pickup, const Color& c) {
     p.startColor = {c.r * 0.4f + 0.6f, c.g * 0.4f + 0.6f, c.b * 0.4f + 0.6f, 1};
     p.endColor = {c.r, c.g, c.b, 0};
     p.blend = engine::BlendMode::Additive;
+    o.setActive(true);
 }
 
 void pickupShadow(engine::Engine& engine, GameObject& pickup) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <vector>
@@ -42,6 +43,10 @@ struct TrafficLayout {
     float wheelOut;  // how far a wheel's outer face stands beyond half the width
     std::array<float, 3> axles;
     int axleCount;
+    // The dark wheel arches on the body sides, at half width archX from archBottom up, over the
+    // first archCount axles (a lorry's rear wheels sit under its cargo box, in the open).
+    float archX, archBottom;
+    int archCount;
     Vector3G headlamp, headlampSize;
     Vector3G taillamp, taillampSize;
     Vector3G indicatorFront, indicatorRear, indicatorSize;
@@ -49,86 +54,97 @@ struct TrafficLayout {
     float roofY, roofZ;  // where a roof sign stands
 };
 
+// In the order of TrafficShape.
+constexpr TrafficLayout kTrafficLayouts[] = {
+    // Saloon
+    TrafficLayout{.size = {2.0f, 1.5f, 4.5f},
+                  .wheelRadius = 0.34f,
+                  .wheelWidth = 0.24f,
+                  .wheelOut = 0,
+                  .axles = {1.4f, -1.4f},
+                  .axleCount = 2,
+                  .archX = 0.972f,
+                  .archBottom = 0.3f,
+                  .archCount = 2,
+                  .headlamp = {0.62f, 0.64f, 2.24f},
+                  .headlampSize = {0.36f, 0.12f, 0.06f},
+                  .taillamp = {0.62f, 0.7f, -2.24f},
+                  .taillampSize = {0.4f, 0.12f, 0.06f},
+                  .indicatorFront = {0.9f, 0.55f, 2.2f},
+                  .indicatorRear = {0.9f, 0.55f, -2.21f},
+                  .indicatorSize = {0.12f, 0.09f, 0.12f},
+                  .headGlow = 1.4f,
+                  .tailGlow = 0.6f,
+                  .roofY = 1.45f,
+                  .roofZ = -0.32f},
+    // Van
+    TrafficLayout{.size = {2.2f, 2.4f, 5.2f},
+                  .wheelRadius = 0.38f,
+                  .wheelWidth = 0.26f,
+                  .wheelOut = 0,
+                  .axles = {1.75f, -1.8f},
+                  .axleCount = 2,
+                  .archX = 1.082f,
+                  .archBottom = 0.36f,
+                  .archCount = 2,
+                  .headlamp = {0.72f, 0.74f, 2.6f},
+                  .headlampSize = {0.36f, 0.14f, 0.06f},
+                  .taillamp = {0.94f, 1.0f, -2.6f},
+                  .taillampSize = {0.16f, 0.4f, 0.06f},
+                  .indicatorFront = {1.02f, 0.6f, 2.56f},
+                  .indicatorRear = {0.94f, 1.3f, -2.6f},
+                  .indicatorSize = {0.12f, 0.1f, 0.1f},
+                  .headGlow = 1.6f,
+                  .tailGlow = 0.65f,
+                  .roofY = 2.36f,
+                  .roofZ = 0.0f},
+    // Lorry
+    TrafficLayout{.size = {2.5f, 3.4f, 9.0f},
+                  .wheelRadius = 0.5f,
+                  .wheelWidth = 0.36f,
+                  .wheelOut = 0,
+                  .axles = {3.55f, -2.4f, -3.5f},
+                  .axleCount = 3,
+                  .archX = 1.206f,
+                  .archBottom = 0.75f,
+                  .archCount = 1,
+                  .headlamp = {0.88f, 1.0f, 4.49f},
+                  .headlampSize = {0.38f, 0.2f, 0.06f},
+                  .taillamp = {0.8f, 0.7f, -4.51f},
+                  .taillampSize = {0.34f, 0.14f, 0.06f},
+                  .indicatorFront = {1.16f, 1.0f, 4.43f},
+                  .indicatorRear = {1.1f, 0.7f, -4.51f},
+                  .indicatorSize = {0.14f, 0.12f, 0.12f},
+                  .headGlow = 1.9f,
+                  .tailGlow = 0.7f,
+                  .roofY = 3.4f,
+                  .roofZ = -1.0f},
+    // Bus
+    TrafficLayout{.size = {2.6f, 3.2f, 11.0f},
+                  .wheelRadius = 0.52f,
+                  .wheelWidth = 0.34f,
+                  .wheelOut = 0.02f,
+                  .axles = {3.6f, -3.2f},
+                  .axleCount = 2,
+                  .archX = 1.306f,
+                  .archBottom = 0.4f,
+                  .archCount = 2,
+                  .headlamp = {0.92f, 0.85f, 5.51f},
+                  .headlampSize = {0.42f, 0.18f, 0.06f},
+                  .taillamp = {1.04f, 1.05f, -5.51f},
+                  .taillampSize = {0.2f, 0.5f, 0.06f},
+                  .indicatorFront = {1.22f, 0.85f, 5.46f},
+                  .indicatorRear = {1.18f, 1.45f, -5.46f},
+                  .indicatorSize = {0.14f, 0.12f, 0.12f},
+                  .headGlow = 1.9f,
+                  .tailGlow = 0.75f,
+                  .roofY = 3.13f,
+                  .roofZ = 2.5f},
+};
+static_assert(std::size(kTrafficLayouts) == kTrafficShapes.size());
+
 const TrafficLayout& trafficLayout(TrafficShape shape) {
-    static const TrafficLayout kSaloon{.size = {2.0f, 1.5f, 4.5f},
-                                       .wheelRadius = 0.34f,
-                                       .wheelWidth = 0.24f,
-                                       .wheelOut = 0,
-                                       .axles = {1.4f, -1.4f},
-                                       .axleCount = 2,
-                                       .headlamp = {0.62f, 0.64f, 2.24f},
-                                       .headlampSize = {0.36f, 0.12f, 0.06f},
-                                       .taillamp = {0.62f, 0.7f, -2.24f},
-                                       .taillampSize = {0.4f, 0.12f, 0.06f},
-                                       .indicatorFront = {0.9f, 0.55f, 2.2f},
-                                       .indicatorRear = {0.9f, 0.55f, -2.21f},
-                                       .indicatorSize = {0.12f, 0.09f, 0.12f},
-                                       .headGlow = 1.4f,
-                                       .tailGlow = 0.6f,
-                                       .roofY = 1.45f,
-                                       .roofZ = -0.32f};
-    static const TrafficLayout kVan{.size = {2.2f, 2.4f, 5.2f},
-                                    .wheelRadius = 0.38f,
-                                    .wheelWidth = 0.26f,
-                                    .wheelOut = 0,
-                                    .axles = {1.75f, -1.8f},
-                                    .axleCount = 2,
-                                    .headlamp = {0.72f, 0.74f, 2.6f},
-                                    .headlampSize = {0.36f, 0.14f, 0.06f},
-                                    .taillamp = {0.94f, 1.0f, -2.6f},
-                                    .taillampSize = {0.16f, 0.4f, 0.06f},
-                                    .indicatorFront = {1.02f, 0.6f, 2.56f},
-                                    .indicatorRear = {0.94f, 1.3f, -2.6f},
-                                    .indicatorSize = {0.12f, 0.1f, 0.1f},
-                                    .headGlow = 1.6f,
-                                    .tailGlow = 0.65f,
-                                    .roofY = 2.36f,
-                                    .roofZ = 0.0f};
-    static const TrafficLayout kLorry{.size = {2.5f, 3.4f, 9.0f},
-                                      .wheelRadius = 0.5f,
-                                      .wheelWidth = 0.36f,
-                                      .wheelOut = 0,
-                                      .axles = {3.55f, -2.4f, -3.5f},
-                                      .axleCount = 3,
-                                      .headlamp = {0.88f, 1.0f, 4.49f},
-                                      .headlampSize = {0.38f, 0.2f, 0.06f},
-                                      .taillamp = {0.8f, 0.7f, -4.51f},
-                                      .taillampSize = {0.34f, 0.14f, 0.06f},
-                                      .indicatorFront = {1.16f, 1.0f, 4.43f},
-                                      .indicatorRear = {1.1f, 0.7f, -4.51f},
-                                      .indicatorSize = {0.14f, 0.12f, 0.12f},
-                                      .headGlow = 1.9f,
-                                      .tailGlow = 0.7f,
-                                      .roofY = 3.4f,
-                                      .roofZ = -1.0f};
-    static const TrafficLayout kBus{.size = {2.6f, 3.2f, 11.0f},
-                                    .wheelRadius = 0.52f,
-                                    .wheelWidth = 0.34f,
-                                    .wheelOut = 0.02f,
-                                    .axles = {3.6f, -3.2f},
-                                    .axleCount = 2,
-                                    .headlamp = {0.92f, 0.85f, 5.51f},
-                                    .headlampSize = {0.42f, 0.18f, 0.06f},
-                                    .taillamp = {1.04f, 1.05f, -5.51f},
-                                    .taillampSize = {0.2f, 0.5f, 0.06f},
-                                    .indicatorFront = {1.22f, 0.85f, 5.46f},
-                                    .indicatorRear = {1.18f, 1.45f, -5.46f},
-                                    .indicatorSize = {0.14f, 0.12f, 0.12f},
-                                    .headGlow = 1.9f,
-                                    .tailGlow = 0.75f,
-                                    .roofY = 3.13f,
-                                    .roofZ = 2.5f};
-    switch (shape) {
-        case TrafficShape::Van:
-            return kVan;
-        case TrafficShape::Lorry:
-            return kLorry;
-        case TrafficShape::Bus:
-            return kBus;
-        case TrafficShape::Saloon:
-            break;
-    }
-    return kSaloon;
+    return kTrafficLayouts[static_cast<size_t>(shape)];
 }
 
 Vector3G trafficMirror(const Vector3G& p, float side) {
@@ -186,15 +202,19 @@ void trafficEdgePane(Mesh& mesh, const TrafficSide& s, ProfilePoint a, ProfilePo
     appendPolygonFacing(mesh, q, color, n);
 }
 
-// The dark hollow behind a wheel on a body side at half width x.
-void trafficWheelArch(Mesh& mesh, float x, float axle, float radius, float bottom) {
-    const float top = 2 * radius + 0.08f, w = radius + 0.1f;
-    for (float side : {-1.0f, 1.0f}) {
-        const Vector3G q[4] = {{side * x, bottom, axle - w},
-                               {side * x, bottom, axle + w},
-                               {side * x, top, axle + w - 0.12f},
-                               {side * x, top, axle - w + 0.12f}};
-        appendPolygonFacing(mesh, q, kTrafficDark, {side, 0, 0});
+// The dark hollows behind the wheels on the body sides.
+void trafficWheelArches(Mesh& mesh, const TrafficLayout& l) {
+    const float top = 2 * l.wheelRadius + 0.08f, w = l.wheelRadius + 0.1f;
+    for (int i = 0; i < l.archCount; ++i) {
+        const float axle = l.axles[static_cast<size_t>(i)];
+        for (float side : {-1.0f, 1.0f}) {
+            const float x = side * l.archX;
+            const Vector3G q[4] = {{x, l.archBottom, axle - w},
+                                   {x, l.archBottom, axle + w},
+                                   {x, top, axle + w - 0.12f},
+                                   {x, top, axle - w + 0.12f}};
+            appendPolygonFacing(mesh, q, kTrafficDark, {side, 0, 0});
+        }
     }
 }
 
@@ -211,8 +231,6 @@ void trafficSaloonBody(Mesh& mesh, const TrafficDesign& d) {
     for (float end : {1.0f, -1.0f})
         appendBox(mesh, {2.0f, 0.2f, 0.22f}, kTrafficBumper, {0, 0.36f, end * 2.17f});
     appendBox(mesh, {0.7f, 0.12f, 0.04f}, kTrafficDark, {0, 0.52f, 2.25f});
-    for (float axle : {1.4f, -1.4f})
-        trafficWheelArch(mesh, 0.972f, axle, 0.34f, 0.3f);
     for (float s : {-1.0f, 1.0f})
         appendBox(mesh, {0.12f, 0.08f, 0.1f}, d.paint, {s * 0.92f, 0.98f, 0.85f});
 }
@@ -242,8 +260,6 @@ void trafficVanBody(Mesh& mesh, const TrafficDesign& d) {
     appendBox(mesh, {2.2f, 0.22f, 0.2f}, kTrafficBumper, {0, 0.42f, 2.6f});
     appendBox(mesh, {2.2f, 0.22f, 0.16f}, kTrafficBumper, {0, 0.42f, -2.6f});
     appendBox(mesh, {1.0f, 0.16f, 0.04f}, kTrafficDark, {0, 0.62f, 2.6f});
-    for (float axle : {1.75f, -1.8f})
-        trafficWheelArch(mesh, 1.082f, axle, 0.38f, 0.36f);
     for (float s : {-1.0f, 1.0f})
         appendBox(mesh, {0.08f, 0.18f, 0.1f}, kTrafficDark, {s * 1.1f, 1.62f, 1.72f});
     for (float z : {-1.8f, -0.6f, 0.6f})
@@ -259,7 +275,6 @@ void trafficLorryCab(Mesh& mesh, const TrafficDesign& d) {
     trafficSideRect(mesh, cab, 3.35f, 4.3f, 1.85f, 2.75f, kTrafficGlass);
     trafficSideRect(mesh, cab, 2.75f, 4.35f, 1.25f, 1.33f, d.accent);
     appendBox(mesh, {2.44f, 0.34f, 0.26f}, kTrafficBumper, {0, 0.72f, 4.5f});
-    trafficWheelArch(mesh, 1.206f, 3.55f, 0.5f, 0.75f);
     for (float s : {-1.0f, 1.0f})
         appendBox(mesh, {0.08f, 0.35f, 0.12f}, kTrafficDark, {s * 1.27f, 2.25f, 4.3f});
 }
@@ -304,7 +319,7 @@ void trafficBusWindows(Mesh& mesh) {
     trafficEndPanel(mesh, 5.5f, 1, 0.9f, 2.86f, 3.0f, kTrafficDark);
     trafficEndPanel(mesh, 5.5f, 1, 0.7f, 2.89f, 2.97f, kTrafficLens, 0.024f);
     trafficEndPanel(mesh, -5.5f, -1, 1.0f, 1.9f, 2.7f, kTrafficGlass);
-    trafficEndPanel(mesh, -5.5f, -1, 0.8f, 0.6f, 1.2f, kTrafficDark);
+    trafficEndPanel(mesh, -5.5f, -1, 0.8f, 0.62f, 1.12f, kTrafficBumper);
 }
 
 void trafficBusBody(Mesh& mesh, const TrafficDesign& d) {
@@ -317,8 +332,6 @@ void trafficBusBody(Mesh& mesh, const TrafficDesign& d) {
     trafficEndPanel(mesh, -5.5f, -1, 1.3f, 1.2f, 1.38f, d.accent);
     for (float end : {1.0f, -1.0f})
         appendBox(mesh, {2.62f, 0.3f, 0.2f}, kTrafficBumper, {0, 0.45f, end * 5.5f});
-    for (float axle : {3.6f, -3.2f})
-        trafficWheelArch(mesh, 1.306f, axle, 0.52f, 0.4f);
     for (float s : {-1.0f, 1.0f})
         appendBox(mesh, {0.08f, 0.3f, 0.1f}, kTrafficDark, {s * 1.33f, 2.5f, 5.35f});
 }
@@ -348,6 +361,7 @@ std::shared_ptr<Mesh> trafficBodyMesh(const TrafficDesign& d, const TrafficLayou
             trafficBusBody(*mesh, d);
             break;
     }
+    trafficWheelArches(*mesh, l);
     trafficLenses(*mesh, l);
     mesh->recalculateBounds();
     return mesh;

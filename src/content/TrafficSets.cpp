@@ -29,7 +29,7 @@ const TrafficDesign kDesertSet[] = {
     {S::Van, {0.5f, 0.5f, 0.3f}, {0.88f, 0.82f, 0.68f}, false},
     {S::Lorry, {0.6f, 0.25f, 0.12f}, {0.8f, 0.68f, 0.5f}, false},
     {S::Saloon, {0.5f, 0.36f, 0.25f}, {0.85f, 0.74f, 0.55f}, false},
-    {S::Bus, {0.82f, 0.6f, 0.25f}, {0.35f, 0.22f, 0.12f}, false},
+    {S::Bus, {0.8f, 0.6f, 0.32f}, {0.35f, 0.22f, 0.12f}, false},
     {S::Saloon, {0.6f, 0.62f, 0.48f}, {0.4f, 0.3f, 0.2f}, false},
 };
 
