@@ -110,7 +110,8 @@ void makeCheckpointGate(engine::Engine& engine) {
             const float y0 = kBannerY - kSquare + row * kSquare, y1 = y0 + kSquare;
             const engine::Color& c = (i + row) % 2 ? white : black;
             for (float face : {-1.0f, 1.0f}) {
-                const float z = face * 0.36f;
+                // Clear of the banner: nearer, the far gate flickers between the two.
+                const float z = face * 0.45f;
                 const Tessel::Vector3G quad[4] = {
                     {x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}};
                 appendPolygonFacing(*mesh, quad, c, {0, 0, face});

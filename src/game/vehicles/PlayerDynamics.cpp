@@ -714,7 +714,8 @@ void PlayerDynamics::OnTimeEndedForReal() {
         body->setVelocity({v.x, v.y, 0});
         body->setConstraints(RC::FreezeAll);
     }
-    engine::broadcast(levelRoot(), GameEvents::PlayerIsDead);
+    // Nothing need listen yet (the sound manager will).
+    engine::broadcast(levelRoot(), GameEvents::PlayerIsDead, Delivery::Silent);
     engine::send(&gameObject(), GameEvents::OnDead);
     RaceRules* gp = engine::findRole<RaceRules>();
     engine::send(gp ? gp->MainCamera() : cameraRef.get(), GameEvents::StopShakeCamera);
