@@ -108,6 +108,21 @@ TEST_F(RaceReport, EveryWorldRacesThroughTrafficFromPoolsThatNeverGrow) {
     }
 }
 
+// Every event the race's parts send in a run through traffic (the slipstream's, nitro's end,
+// the headlight flash) finds its receiver.
+TEST(RaceEvents, ARunThroughTrafficWithNitroLeavesNoEventUnanswered) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("rl-race-events-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto r = runCommand(std::string(RUSHLINE_EXE) +
+                        " --headless --seed 7 --race --world 0 --car 0 --seconds 150 --nitro 3" +
+                        " --data-dir " + dir.string());
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("has no receiver"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("[error]"), std::string::npos) << r.out;
+}
+
 TEST(RaceOptions, BadCombinationsAreUsageErrors) {
     struct Case {
         const char* args;
