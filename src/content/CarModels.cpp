@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/Meshes.h"
+#include "content/ModelParts.h"
 #include "content/Templates.h"
 #include "engine/app/Engine.h"
 #include "engine/render/Animation.h"
@@ -570,34 +571,14 @@ std::shared_ptr<Mesh> carBodyMesh(const CarDesign& d) {
     return mesh;
 }
 
-GameObject& carChild(engine::Engine& engine, GameObject& parent, const char* name,
-                     const Vector3G& at) {
-    GameObject& o = engine.createObject(name, &parent);
-    o.transform().setLocalPosition(at);
-    return o;
-}
-
-engine::MeshRenderer& carMesh(GameObject& o, std::shared_ptr<Mesh> mesh) {
-    o.addComponent<engine::MeshFilter>().mesh = std::move(mesh);
-    return o.addComponent<engine::MeshRenderer>();
-}
-
-void carBillboard(engine::Engine& engine, GameObject& parent, const char* name, const Vector3G& at,
-                  float size, const Color& color) {
-    auto& b = carChild(engine, parent, name, at).addComponent<engine::Billboard>();
-    b.size = size;
-    b.color = color;
-    b.blend = engine::BlendMode::Additive;
-}
-
 void carHeadlights(engine::Engine& engine, GameObject& car, const CarDesign& d) {
     const CarLayout l(d);
-    GameObject& lights = carChild(engine, car, carpart::kHeadlights, Vector3G::zero);
+    GameObject& lights = modelChild(engine, car, carpart::kHeadlights, Vector3G::zero);
     lights.setTag(carpart::kHeadlightsTag);
     const Color warm{1.0f, 0.95f, 0.78f, 1};
     const float y = l.headY + 0.02f, z = l.headZ + 0.12f;
-    carBillboard(engine, lights, "Headlight_L", {-l.lampX, y, z}, 1.4f, warm);
-    carBillboard(engine, lights, "Headlight_R", {l.lampX, y, z}, 1.4f, warm);
+    modelGlow(engine, lights, "Headlight_L", {-l.lampX, y, z}, 1.4f, warm);
+    modelGlow(engine, lights, "Headlight_R", {l.lampX, y, z}, 1.4f, warm);
     // The light thrown on the road ahead, fading out with distance.
     auto beam = std::make_shared<Mesh>();
     const float z0 = d.halfLength + 0.3f, z1 = d.halfLength + 18;
@@ -613,7 +594,7 @@ void carHeadlights(engine::Engine& engine, GameObject& car, const CarDesign& d) 
     // Up-facing: cross(b - a, c - a) points up for these orders.
     beam->triangles = {0, 3, 2, 0, 2, 1};
     beam->recalculateBounds();
-    auto& r = carMesh(carChild(engine, lights, "Beam", Vector3G::zero), beam);
+    auto& r = modelMesh(modelChild(engine, lights, "Beam", Vector3G::zero), beam);
     r.blend = engine::BlendMode::Additive;
     r.unlit = true;
     lights.setActive(false);
@@ -621,11 +602,11 @@ void carHeadlights(engine::Engine& engine, GameObject& car, const CarDesign& d) 
 
 void carBrakeLights(engine::Engine& engine, GameObject& car, const CarDesign& d) {
     const CarLayout l(d);
-    GameObject& lights = carChild(engine, car, carpart::kBrakeLights, Vector3G::zero);
+    GameObject& lights = modelChild(engine, car, carpart::kBrakeLights, Vector3G::zero);
     const Color red{1.0f, 0.12f, 0.08f, 1};
     const float z = -d.halfLength - 0.1f;
-    carBillboard(engine, lights, "BrakeLight_L", {-l.lampX, l.tailY, z}, 0.7f, red);
-    carBillboard(engine, lights, "BrakeLight_R", {l.lampX, l.tailY, z}, 0.7f, red);
+    modelGlow(engine, lights, "BrakeLight_L", {-l.lampX, l.tailY, z}, 0.7f, red);
+    modelGlow(engine, lights, "BrakeLight_R", {l.lampX, l.tailY, z}, 0.7f, red);
 }
 
 engine::ParticleSystem& carParticles(GameObject& o) {
@@ -642,8 +623,8 @@ void carNitroFlames(engine::Engine& engine, GameObject& car, const CarDesign& d)
     const QuaternionG backwards = QuaternionG::euler(0, 180, 0);
     for (int i = 0; i < 2; ++i) {
         const float side = i == 0 ? -1.0f : 1.0f;
-        GameObject& o = carChild(engine, car, carpart::kNitroFlames[i],
-                                 {side * 0.45f, l.exhaustY, -d.halfLength - 0.1f});
+        GameObject& o = modelChild(engine, car, carpart::kNitroFlames[i],
+                                   {side * 0.45f, l.exhaustY, -d.halfLength - 0.1f});
         o.transform().setLocalRotation(backwards);
         auto& p = carParticles(o);
         p.loop = true;
@@ -666,7 +647,7 @@ void carNitroFlames(engine::Engine& engine, GameObject& car, const CarDesign& d)
 
 // A ring of sparks bursting out around the car when nitro fires.
 void carNitroBurst(engine::Engine& engine, GameObject& car) {
-    GameObject& o = carChild(engine, car, carpart::kNitroBurst, {0, 0.7f, 0});
+    GameObject& o = modelChild(engine, car, carpart::kNitroBurst, {0, 0.7f, 0});
     auto& p = carParticles(o);
     p.loop = false;
     p.playOnAwake = false;
@@ -690,7 +671,7 @@ void carDrafts(engine::Engine& engine, GameObject& car, const CarDesign& d) {
     for (int i = 0; i < 2; ++i) {
         const float side = i == 0 ? -1.0f : 1.0f;
         GameObject& o =
-            carChild(engine, car, carpart::kDrafts[i], {side * 1.2f, 0.8f, d.halfLength - 0.4f});
+            modelChild(engine, car, carpart::kDrafts[i], {side * 1.2f, 0.8f, d.halfLength - 0.4f});
         o.transform().setLocalRotation(backwards);
         auto& p = carParticles(o);
         p.loop = true;
@@ -716,8 +697,8 @@ void carShield(engine::Engine& engine, GameObject& car) {
     auto bubble = std::make_shared<Mesh>();
     appendEllipsoid(*bubble, kShieldRadii, 16, 8, {0.5f, 0.85f, 1.0f, 1}, Vector3G::zero);
     bubble->recalculateBounds();
-    GameObject& o = carChild(engine, car, carpart::kShield, {0, 0.7f, 0});
-    auto& r = carMesh(o, bubble);
+    GameObject& o = modelChild(engine, car, carpart::kShield, {0, 0.7f, 0});
+    auto& r = modelMesh(o, bubble);
     r.blend = engine::BlendMode::Alpha;
     r.color = {1, 1, 1, 0.3f};
     r.emission = {0.12f, 0.25f, 0.4f, 1};
@@ -745,8 +726,8 @@ void carBrokenShield(engine::Engine& engine, GameObject& car) {
         appendTriangle(*shards, b, a, tip, {0.45f, 0.7f, 0.95f, 1});
     }
     shards->recalculateBounds();
-    GameObject& o = carChild(engine, car, carpart::kBrokenShield, {0, 0.7f, 0});
-    auto& r = carMesh(o, shards);
+    GameObject& o = modelChild(engine, car, carpart::kBrokenShield, {0, 0.7f, 0});
+    auto& r = modelMesh(o, shards);
     r.blend = engine::BlendMode::Alpha;
     r.color = {1, 1, 1, 0.6f};
     r.emission = {0.1f, 0.2f, 0.3f, 1};
@@ -760,8 +741,8 @@ void carMagnetAura(engine::Engine& engine, GameObject& car) {
     appendRing(*ring, 3.0f, 3.35f, 40, gold, none, Vector3G::zero);
     appendRing(*ring, 1.2f, 2.6f, 40, none, {0.35f, 0.25f, 0.05f, 0.5f}, Vector3G::zero);
     ring->recalculateBounds();
-    GameObject& o = carChild(engine, car, carpart::kMagnetAura, {0, 0.05f, 0});
-    auto& r = carMesh(o, ring);
+    GameObject& o = modelChild(engine, car, carpart::kMagnetAura, {0, 0.05f, 0});
+    auto& r = modelMesh(o, ring);
     r.blend = engine::BlendMode::Additive;
     r.unlit = true;
     o.setActive(false);
@@ -780,10 +761,10 @@ engine::Color playerCarPaint(int index) {
 void buildPlayerCarModel(engine::Engine& engine, GameObject& car, int index) {
     const CarDesign& d = carDesign(index);
 
-    GameObject& model = carChild(engine, car, carpart::kModel, Vector3G::zero);
+    GameObject& model = modelChild(engine, car, carpart::kModel, Vector3G::zero);
     auto& anim = model.addComponent<engine::Animation>();
     anim.clips = {{"idle", 1, 1, true}, {"run", 0.5f, 1, true}};
-    carMesh(model, carBodyMesh(d));
+    modelMesh(model, carBodyMesh(d));
 
     // One wheel mesh, centred on its object so that turning about x spins it in place.
     auto wheel = std::make_shared<Mesh>();
@@ -795,21 +776,21 @@ void buildPlayerCarModel(engine::Engine& engine, GameObject& car, int index) {
                                {-wheelX, d.wheelRadius, d.rearAxle},
                                {wheelX, d.wheelRadius, d.rearAxle}};
     for (int i = 0; i < 4; ++i)
-        carMesh(carChild(engine, car, carpart::kWheels[i], axles[i]), wheel);
+        modelMesh(modelChild(engine, car, carpart::kWheels[i], axles[i]), wheel);
 
     {
         auto blob = std::make_shared<Mesh>();
         appendSoftBlob(*blob, kPlayerCarSize.x + 0.6f, kPlayerCarSize.z + 0.8f, 0.55f, {0, 0, 0, 1},
                        Vector3G::zero);
         blob->recalculateBounds();
-        GameObject& shadow = carChild(engine, car, carpart::kShadow, {0, 0.02f, 0});
-        auto& r = carMesh(shadow, blob);
+        GameObject& shadow = modelChild(engine, car, carpart::kShadow, {0, 0.02f, 0});
+        auto& r = modelMesh(shadow, blob);
         r.blend = engine::BlendMode::Alpha;
         r.unlit = true;
         r.color = {0, 0, 0, 0.5f};
     }
 
-    carChild(engine, car, carpart::kHornOrigin, {0, 0.6f, kPlayerCarSize.z * 0.5f});
+    modelChild(engine, car, carpart::kHornOrigin, {0, 0.6f, kPlayerCarSize.z * 0.5f});
     carHeadlights(engine, car, d);
     carBrakeLights(engine, car, d);
     carNitroFlames(engine, car, d);

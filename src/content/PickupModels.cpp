@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/Meshes.h"
+#include "content/ModelParts.h"
 #include "engine/app/Engine.h"
 #include "engine/render/Billboard.h"
 #include "engine/render/MeshFilter.h"
@@ -205,22 +206,10 @@ PickupLook pickupLook(PickupKind kind) {
     return {pickupGallonCan, {0.35f, 1.0f, 0.4f, 1}, {0.03f, 0.15f, 0.05f, 1}};
 }
 
-engine::MeshRenderer& pickupMesh(GameObject& o, std::shared_ptr<Mesh> mesh) {
-    o.addComponent<engine::MeshFilter>().mesh = std::move(mesh);
-    return o.addComponent<engine::MeshRenderer>();
-}
-
-GameObject& pickupChild(engine::Engine& engine, GameObject& parent, const char* name,
-                        const Vector3G& at) {
-    GameObject& o = engine.createObject(name, &parent);
-    o.transform().setLocalPosition(at);
-    return o;
-}
-
 // Slow glints drifting round the pickup, for as long as it is shown.
 void pickupSparkle(engine::Engine& engine, GameObject& pickup, const Color& c) {
     // Set up while hidden: shown, it starts with these settings, on a live pickup as well.
-    GameObject& o = pickupChild(engine, pickup, pickuppart::kSparkle, {0, kPickupHeight, 0});
+    GameObject& o = modelChild(engine, pickup, pickuppart::kSparkle, {0, kPickupHeight, 0});
     o.setActive(false);
     auto& p = o.addComponent<engine::ParticleSystem>();
     p.loop = true;
@@ -245,7 +234,7 @@ void pickupShadow(engine::Engine& engine, GameObject& pickup) {
     auto blob = std::make_shared<Mesh>();
     appendSoftBlob(*blob, 1.1f, 1.1f, 0.45f, {0, 0, 0, 1}, Vector3G::zero);
     blob->recalculateBounds();
-    auto& r = pickupMesh(pickupChild(engine, pickup, pickuppart::kShadow, {0, 0.02f, 0}), blob);
+    auto& r = modelMesh(modelChild(engine, pickup, pickuppart::kShadow, {0, 0.02f, 0}), blob);
     r.blend = engine::BlendMode::Alpha;
     r.unlit = true;
     r.color = {0, 0, 0, 0.3f};
@@ -256,7 +245,7 @@ void pickupBubble(engine::Engine& engine, GameObject& model) {
     auto bubble = std::make_shared<Mesh>();
     appendEllipsoid(*bubble, {0.8f, 0.8f, 0.55f}, 14, 7, {0.55f, 0.85f, 1.0f, 1}, Vector3G::zero);
     bubble->recalculateBounds();
-    auto& r = pickupMesh(pickupChild(engine, model, "Bubble", Vector3G::zero), bubble);
+    auto& r = modelMesh(modelChild(engine, model, "Bubble", Vector3G::zero), bubble);
     r.blend = engine::BlendMode::Alpha;
     r.color = {1, 1, 1, 0.28f};
     r.emission = {0.08f, 0.18f, 0.35f, 1};
@@ -295,11 +284,11 @@ void buildPickupModel(engine::Engine& engine, GameObject& pickup, PickupKind kin
     auto mesh = std::make_shared<Mesh>();
     look.model(*mesh);
     mesh->recalculateBounds();
-    GameObject& model = pickupChild(engine, pickup, pickuppart::kModel, {0, kPickupHeight, 0});
-    pickupMesh(model, mesh).emission = look.emission;
+    GameObject& model = modelChild(engine, pickup, pickuppart::kModel, {0, kPickupHeight, 0});
+    modelMesh(model, mesh).emission = look.emission;
     if (kind == PickupKind::Shield) pickupBubble(engine, model);
 
-    auto& halo = pickupChild(engine, pickup, pickuppart::kHalo, {0, kPickupHeight, 0})
+    auto& halo = modelChild(engine, pickup, pickuppart::kHalo, {0, kPickupHeight, 0})
                      .addComponent<engine::Billboard>();
     halo.size = 2.2f;
     halo.color = {look.glow.r, look.glow.g, look.glow.b, 0.3f};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/Meshes.h"
+#include "content/ModelParts.h"
 #include "engine/app/Engine.h"
 #include "engine/render/Billboard.h"
 #include "engine/render/MeshFilter.h"
@@ -380,32 +381,12 @@ std::shared_ptr<Mesh> trafficWheelsMesh(const TrafficLayout& l) {
     return mesh;
 }
 
-GameObject& trafficChild(engine::Engine& engine, GameObject& parent, const char* name,
-                         const Vector3G& at = Vector3G::zero) {
-    GameObject& o = engine.createObject(name, &parent);
-    o.transform().setLocalPosition(at);
-    return o;
-}
-
-engine::MeshRenderer& trafficMesh(GameObject& o, std::shared_ptr<Mesh> mesh) {
-    o.addComponent<engine::MeshFilter>().mesh = std::move(mesh);
-    return o.addComponent<engine::MeshRenderer>();
-}
-
-void trafficGlow(engine::Engine& engine, GameObject& parent, const char* name, const Vector3G& at,
-                 float size, const Color& color) {
-    auto& b = trafficChild(engine, parent, name, at).addComponent<engine::Billboard>();
-    b.size = size;
-    b.color = color;
-    b.blend = engine::BlendMode::Additive;
-}
-
 void trafficHeadlights(engine::Engine& engine, GameObject& vehicle, const TrafficLayout& l) {
-    GameObject& lights = trafficChild(engine, vehicle, trafficpart::kHeadlights);
+    GameObject& lights = modelChild(engine, vehicle, trafficpart::kHeadlights);
     const Color warm{1.0f, 0.95f, 0.78f, 1};
     const Vector3G& h = l.headlamp;
-    trafficGlow(engine, lights, "Headlight_L", {-h.x, h.y, h.z + 0.15f}, l.headGlow, warm);
-    trafficGlow(engine, lights, "Headlight_R", {h.x, h.y, h.z + 0.15f}, l.headGlow, warm);
+    modelGlow(engine, lights, "Headlight_L", {-h.x, h.y, h.z + 0.15f}, l.headGlow, warm);
+    modelGlow(engine, lights, "Headlight_R", {h.x, h.y, h.z + 0.15f}, l.headGlow, warm);
     // The light thrown on the road ahead, fading out with distance.
     auto beam = std::make_shared<Mesh>();
     const float z0 = l.size.z * 0.5f + 0.3f, z1 = z0 + 18, w0 = l.size.x * 0.45f;
@@ -420,25 +401,25 @@ void trafficHeadlights(engine::Engine& engine, GameObject& vehicle, const Traffi
     }
     beam->triangles = {0, 3, 2, 0, 2, 1};
     beam->recalculateBounds();
-    auto& r = trafficMesh(trafficChild(engine, lights, "Beam"), beam);
+    auto& r = modelMesh(modelChild(engine, lights, "Beam"), beam);
     r.blend = engine::BlendMode::Additive;
     r.unlit = true;
     lights.setActive(false);
 }
 
 void trafficBrakeLights(engine::Engine& engine, GameObject& vehicle, const TrafficLayout& l) {
-    GameObject& lights = trafficChild(engine, vehicle, trafficpart::kBrakeLights);
+    GameObject& lights = modelChild(engine, vehicle, trafficpart::kBrakeLights);
     auto lamps = std::make_shared<Mesh>();
     for (float s : {-1.0f, 1.0f})
         appendBox(*lamps, l.taillampSize, kTrafficTaillamp, trafficMirror(l.taillamp, s));
     lamps->recalculateBounds();
-    auto& r = trafficMesh(lights, lamps);
+    auto& r = modelMesh(lights, lamps);
     r.unlit = true;
     r.emission = {0.35f, 0.02f, 0.01f, 1};
     const Color red{1.0f, 0.12f, 0.08f, 0.8f};
     const Vector3G& t = l.taillamp;
-    trafficGlow(engine, lights, "BrakeLight_L", {-t.x, t.y, t.z - 0.08f}, l.tailGlow, red);
-    trafficGlow(engine, lights, "BrakeLight_R", {t.x, t.y, t.z - 0.08f}, l.tailGlow, red);
+    modelGlow(engine, lights, "BrakeLight_L", {-t.x, t.y, t.z - 0.08f}, l.tailGlow, red);
+    modelGlow(engine, lights, "BrakeLight_R", {t.x, t.y, t.z - 0.08f}, l.tailGlow, red);
 }
 
 // One side's indicator group. Built at the scale the vehicle logic gives it, so the lamps are
@@ -446,7 +427,7 @@ void trafficBrakeLights(engine::Engine& engine, GameObject& vehicle, const Traff
 void trafficIndicators(engine::Engine& engine, GameObject& vehicle, const TrafficLayout& l,
                        const char* name, float side) {
     constexpr float kInverse = 1.0f / kIndicatorGroupScale;
-    GameObject& group = trafficChild(engine, vehicle, name);
+    GameObject& group = modelChild(engine, vehicle, name);
     group.transform().setLocalScale(Vector3G::one * kIndicatorGroupScale);
     auto lamp = boxMesh(l.indicatorSize * kInverse, {1, 1, 1, 1});
     const char* lampNames[2] = {"Indicator_Front", "Indicator_Rear"};
@@ -456,12 +437,12 @@ void trafficIndicators(engine::Engine& engine, GameObject& vehicle, const Traffi
         Vector3G at = trafficMirror(spots[i], side);
         at.x += side * 0.01f;
         at.z += (i == 0 ? 0.01f : -0.01f);
-        GameObject& o = trafficChild(engine, group, lampNames[i], at * kInverse);
-        auto& r = trafficMesh(o, lamp);
+        GameObject& o = modelChild(engine, group, lampNames[i], at * kInverse);
+        auto& r = modelMesh(o, lamp);
         r.color = kTrafficIndicator;
         r.unlit = true;
         r.emission = {0.3f, 0.2f, 0, 1};
-        trafficGlow(engine, o, "Glow", Vector3G::zero, 0.9f, {1.0f, 0.7f, 0.1f, 0.9f});
+        modelGlow(engine, o, "Glow", Vector3G::zero, 0.9f, {1.0f, 0.7f, 0.1f, 0.9f});
     }
     group.setActive(false);
 }
@@ -470,7 +451,7 @@ void trafficShadow(engine::Engine& engine, GameObject& vehicle, const TrafficLay
     auto blob = std::make_shared<Mesh>();
     appendSoftBlob(*blob, l.size.x + 0.5f, l.size.z + 0.7f, 0.5f, {0, 0, 0, 1}, Vector3G::zero);
     blob->recalculateBounds();
-    auto& r = trafficMesh(trafficChild(engine, vehicle, trafficpart::kShadow, {0, 0.02f, 0}), blob);
+    auto& r = modelMesh(modelChild(engine, vehicle, trafficpart::kShadow, {0, 0.02f, 0}), blob);
     r.blend = engine::BlendMode::Alpha;
     r.unlit = true;
     r.color = {0, 0, 0, 0.5f};
@@ -482,8 +463,8 @@ void trafficTaxiSign(engine::Engine& engine, GameObject& vehicle, const TrafficL
     appendBox(*sign, {0.56f, 0.05f, 0.26f}, kTrafficDark, {0, 0.025f, 0});
     appendBox(*sign, {0.5f, 0.13f, 0.2f}, {1.0f, 0.92f, 0.55f}, {0, 0.115f, 0});
     sign->recalculateBounds();
-    auto& r = trafficMesh(
-        trafficChild(engine, vehicle, trafficpart::kTaxiSign, {0, l.roofY, l.roofZ}), sign);
+    auto& r =
+        modelMesh(modelChild(engine, vehicle, trafficpart::kTaxiSign, {0, l.roofY, l.roofZ}), sign);
     r.emission = {0.35f, 0.3f, 0.12f, 1};
 }
 
@@ -508,8 +489,8 @@ engine::Color trafficDefaultAccent(TrafficShape shape) {
 
 void buildTrafficModel(engine::Engine& engine, GameObject& vehicle, const TrafficDesign& design) {
     const TrafficLayout& l = trafficLayout(design.shape);
-    trafficMesh(trafficChild(engine, vehicle, trafficpart::kBody), trafficBodyMesh(design, l));
-    trafficMesh(trafficChild(engine, vehicle, trafficpart::kWheels), trafficWheelsMesh(l));
+    modelMesh(modelChild(engine, vehicle, trafficpart::kBody), trafficBodyMesh(design, l));
+    modelMesh(modelChild(engine, vehicle, trafficpart::kWheels), trafficWheelsMesh(l));
     trafficShadow(engine, vehicle, l);
     trafficHeadlights(engine, vehicle, l);
     trafficBrakeLights(engine, vehicle, l);
