@@ -580,23 +580,8 @@ void carHeadlights(engine::Engine& engine, GameObject& car, const CarDesign& d) 
     modelGlow(engine, lights, "Headlight_L", {-l.lampX, y, z}, 1.4f, warm);
     modelGlow(engine, lights, "Headlight_R", {l.lampX, y, z}, 1.4f, warm);
     // The light thrown on the road ahead, fading out with distance.
-    auto beam = std::make_shared<Mesh>();
-    const float z0 = d.halfLength + 0.3f, z1 = d.halfLength + 18;
-    const Color near{0.55f, 0.52f, 0.4f, 1}, far{0, 0, 0, 0};
-    const Vector3G corners[4] = {
-        {-0.9f, 0.04f, z0}, {0.9f, 0.04f, z0}, {3.2f, 0.04f, z1}, {-3.2f, 0.04f, z1}};
-    const Color colors[4] = {near, near, far, far};
-    for (int i = 0; i < 4; ++i) {
-        beam->vertices.push_back(corners[i]);
-        beam->normals.push_back(Vector3G::up);
-        beam->colors.push_back(colors[i]);
-    }
-    // Up-facing: cross(b - a, c - a) points up for these orders.
-    beam->triangles = {0, 3, 2, 0, 2, 1};
-    beam->recalculateBounds();
-    auto& r = modelMesh(modelChild(engine, lights, "Beam", Vector3G::zero), beam);
-    r.blend = engine::BlendMode::Additive;
-    r.unlit = true;
+    headlightBeam(engine, lights, 0.9f, d.halfLength + 0.3f, d.halfLength + 18,
+                  {0.55f, 0.52f, 0.4f, 1});
     lights.setActive(false);
 }
 

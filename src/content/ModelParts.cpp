@@ -28,4 +28,24 @@ void modelGlow(engine::Engine& engine, engine::GameObject& parent, const char* n
     b.blend = engine::BlendMode::Additive;
 }
 
+void headlightBeam(engine::Engine& engine, engine::GameObject& lights, float halfWidth, float z0,
+                   float z1, const engine::Color& nearColor) {
+    auto beam = std::make_shared<engine::Mesh>();
+    const engine::Color far{0, 0, 0, 0};
+    const Tessel::Vector3G corners[4] = {
+        {-halfWidth, 0.04f, z0}, {halfWidth, 0.04f, z0}, {3.2f, 0.04f, z1}, {-3.2f, 0.04f, z1}};
+    const engine::Color colors[4] = {nearColor, nearColor, far, far};
+    for (int i = 0; i < 4; ++i) {
+        beam->vertices.push_back(corners[i]);
+        beam->normals.push_back(Tessel::Vector3G::up);
+        beam->colors.push_back(colors[i]);
+    }
+    // Up-facing: cross(b - a, c - a) points up for these orders.
+    beam->triangles = {0, 3, 2, 0, 2, 1};
+    beam->recalculateBounds();
+    auto& r = modelMesh(modelChild(engine, lights, "Beam"), beam);
+    r.blend = engine::BlendMode::Additive;
+    r.unlit = true;
+}
+
 }  // namespace content

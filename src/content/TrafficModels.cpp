@@ -388,22 +388,8 @@ void trafficHeadlights(engine::Engine& engine, GameObject& vehicle, const Traffi
     modelGlow(engine, lights, "Headlight_L", {-h.x, h.y, h.z + 0.15f}, l.headGlow, warm);
     modelGlow(engine, lights, "Headlight_R", {h.x, h.y, h.z + 0.15f}, l.headGlow, warm);
     // The light thrown on the road ahead, fading out with distance.
-    auto beam = std::make_shared<Mesh>();
-    const float z0 = l.size.z * 0.5f + 0.3f, z1 = z0 + 18, w0 = l.size.x * 0.45f;
-    const Color near{0.5f, 0.47f, 0.36f, 1}, far{0, 0, 0, 0};
-    const Vector3G corners[4] = {
-        {-w0, 0.04f, z0}, {w0, 0.04f, z0}, {3.2f, 0.04f, z1}, {-3.2f, 0.04f, z1}};
-    const Color colors[4] = {near, near, far, far};
-    for (int i = 0; i < 4; ++i) {
-        beam->vertices.push_back(corners[i]);
-        beam->normals.push_back(Vector3G::up);
-        beam->colors.push_back(colors[i]);
-    }
-    beam->triangles = {0, 3, 2, 0, 2, 1};
-    beam->recalculateBounds();
-    auto& r = modelMesh(modelChild(engine, lights, "Beam"), beam);
-    r.blend = engine::BlendMode::Additive;
-    r.unlit = true;
+    const float z0 = l.size.z * 0.5f + 0.3f;
+    headlightBeam(engine, lights, l.size.x * 0.45f, z0, z0 + 18, {0.5f, 0.47f, 0.36f, 1});
     lights.setActive(false);
 }
 
