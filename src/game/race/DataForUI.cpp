@@ -28,6 +28,10 @@ static_assert(DataForUI::kExecutionOrder > EndlessPlayer::kExecutionOrder,
 
 using Tessel::Vector3G;
 
+PlayerDynamics* DataForUI::PlayerKinematics() const {
+    return playerKinematics.get();
+}
+
 void DataForUI::registerEvents(engine::EventTable& t) {
     t.on(GameEvents::OnChangePlayerCar, &DataForUI::OnChangePlayerCar);
 }

@@ -42,7 +42,7 @@ class DataForUI : public engine::Component,
     int CheckpointDistance() const { return checkpointDistance; }
     int BaseCheckPointDistance() const { return baseCheckpointDistance; }
     int MaxCheckpointDistance() const { return maxCheckpointDistance; }
-    PlayerDynamics* PlayerKinematics() const { return playerKinematics.get(); }
+    PlayerDynamics* PlayerKinematics() const;
 
     // Advances the distances from the player car's.
     void UpdateSharedData();
