@@ -52,6 +52,10 @@ void makePlayerCar(engine::Engine& engine, int index) {
     body.setMass(100);
     body.setUseGravity(false);
     body.setContinuousCollision(true);
+    // On the road and upright whatever hits it: the run's car is made after the race has
+    // frozen its old one, so the car brings the freeze with it.
+    body.setConstraints(engine::RigidbodyConstraints::FreezePositionY |
+                        engine::RigidbodyConstraints::FreezeRotation);
     auto& box = car.addComponent<engine::BoxCollider>();
     box.setSize(kPlayerCarSize);
     box.setCenter({0, kPlayerCarSize.y / 2, 0});

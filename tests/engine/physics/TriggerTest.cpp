@@ -131,6 +131,25 @@ TEST_F(TriggerTest, ABodysTriggerCrossingAGateEntersItOnceAndPassesThroughSolids
     EXPECT_TRUE(near(traffic.transform().position(), {0, 0, 6})) << "a trigger pushes nothing";
 }
 
+// A gate on a kinematic body (a pooled checkpoint) meets a car that is a trigger itself (under
+// nitro), and a car that is not.
+TEST_F(TriggerTest, ACarsTriggerCrossingAGateOnAKinematicBodyEntersIt) {
+    for (bool carIsTrigger : {false, true}) {
+        SCOPED_TRACE(carIsTrigger ? "trigger car" : "solid car");
+        j.lines.clear();
+        GameObject& g = gate();
+        body(g).setIsKinematic(true);
+        GameObject& c = car();
+        c.getComponent<BoxCollider>()->setIsTrigger(carIsTrigger);
+        step(60);
+        EXPECT_EQ(j.count("gate:enter:car"), 1u);
+        EXPECT_EQ(j.count("car:enter:gate"), 1u);
+        eng().destroy(&g);
+        eng().destroy(&c);
+        step();
+    }
+}
+
 TEST_F(TriggerTest, ASolidSwitchedToTriggerInsideATriggerEntersIt) {
     // Static solid in a static trigger: nothing, until it becomes a trigger itself.
     gate();
@@ -280,6 +299,54 @@ TEST_F(TriggerTest, ACallbackMayDeactivateItsOwnObjectAndTheRestOfItsComponentsH
     EXPECT_EQ(j.count("car:enter:gate"), 1u);
     EXPECT_TRUE(late.lines.empty());
 }
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A pooled gate: a kinematic trigger switched off, moved far ahead and switched on again must
+// meet the bodies at its new place, however it was moved.
+struct PooledGateCase {
+    const char* name;
+    bool moveWhileOff;  // placed before it is switched on, or just after
+    bool occupied;      // another body is inside it when it is switched off
+    bool occupiedByTrigger = false;  // that body's collider is a trigger (a coin)
+};
+
+class PooledGateTest : public TriggerTest, public ::testing::WithParamInterface<PooledGateCase> {};
+
+TEST_P(PooledGateTest, ASwitchedOffGateMovedAheadMeetsTheCarThere) {
+    GameObject& g = gate();
+    body(g).setIsKinematic(true);
+    GameObject& c = car();
+    step(60);
+    ASSERT_EQ(j.count("gate:enter:car"), 1u);
+    ASSERT_EQ(j.count("gate:exit:car"), 1u);
+    if (GetParam().occupied) {
+        GameObject& other = object("other", {0, 0, 3});
+        body(other);
+        box(other, Vector3G::one, GetParam().occupiedByTrigger);
+        step(2);
+    }
+    g.setActive(false);
+    step(5);
+    const Vector3G ahead = c.transform().position() + Vector3G{0, 0, 8};
+    if (GetParam().moveWhileOff) g.transform().setPosition(ahead);
+    g.setActive(true);
+    if (!GetParam().moveWhileOff) g.transform().setPosition(ahead);
+    step(60);
+    EXPECT_EQ(j.count("gate:enter:car"), 2u);
+    EXPECT_EQ(j.count("gate:exit:car"), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PooledGateTest,
+                         ::testing::Values(PooledGateCase{"MovedWhileOff", true, false},
+                                           PooledGateCase{"MovedOnceOn", false, false},
+                                           PooledGateCase{"LeftWithABodyInside", true, true},
+                                           PooledGateCase{"LeftWithACoinInside", true, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace physics_test

@@ -115,7 +115,11 @@ TEST_F(CarTemplatesTest, EveryCarHasEveryNamedPartWithItsComponentAndActivity) {
         const auto* box = c.getComponent<engine::BoxCollider>();
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->size(), content::kPlayerCarSize);
-        EXPECT_NE(c.getComponent<engine::Rigidbody>(), nullptr);
+        const auto* body = c.getComponent<engine::Rigidbody>();
+        ASSERT_NE(body, nullptr);
+        // A car made for a run after the start freeze must not sink or tip over when hit.
+        EXPECT_EQ(body->constraints(), engine::RigidbodyConstraints::FreezePositionY |
+                                           engine::RigidbodyConstraints::FreezeRotation);
         EXPECT_NE(part(c, content::carpart::kModel)->getComponent<engine::Animation>(), nullptr);
     }
 }
