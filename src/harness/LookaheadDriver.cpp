@@ -65,8 +65,9 @@ int LookaheadDriver::chooseLane(const Lanes& room, const Lanes& pickups, int cur
 }
 
 void LookaheadDriver::measure(float carZ, float halfRoad) {
-    room_.fill(rule.lookAhead);
-    pickups_.fill(0);
+    Runtime& r = *run_;
+    r.room.fill(rule.lookAhead);
+    r.pickups.fill(0);
     game::SpawnManager* spawner = engine::findRole<game::SpawnManager>();
     if (!spawner) return;
     for (game::OpponentDynamics* v : spawner->opponentsList) {
@@ -81,7 +82,7 @@ void LookaheadDriver::measure(float carZ, float halfRoad) {
         for (int lane = 0; lane < kLanes; ++lane) {
             const float x = halfRoad * game::kPlayerLanes[lane];
             if (std::fabs(x - p.x) < halfWidth + sideMargin)
-                room_[lane] = std::min(room_[lane], std::max(ahead, 0.0f));
+                r.room[lane] = std::min(r.room[lane], std::max(ahead, 0.0f));
         }
     }
     for (game::BonusActivity* b : spawner->bonusesList) {
@@ -90,14 +91,15 @@ void LookaheadDriver::measure(float carZ, float halfRoad) {
         if (ahead < 0 || ahead > kPickupReach) continue;
         for (int lane = 0; lane < kLanes; ++lane) {
             const float x = halfRoad * game::kPlayerLanes[lane];
-            if (std::fabs(x - p.x) < kPickupHalfWidth) pickups_[lane] += 1;
+            if (std::fabs(x - p.x) < kPickupHalfWidth) r.pickups[lane] += 1;
         }
     }
 }
 
 void LookaheadDriver::steer(int current) {
+    Runtime& r = *run_;
     engine::Input& in = engine().input();
-    const bool right = target_ > current, left = target_ < current;
+    const bool right = r.target > current, left = r.target < current;
     if (in.GetKey(engine::Key::Right) != right) in.setKey(engine::Key::Right, right);
     if (in.GetKey(engine::Key::Left) != left) in.setKey(engine::Key::Left, left);
 }
@@ -108,22 +110,28 @@ void LookaheadDriver::signal(engine::Key key, bool press) {
 }
 
 void LookaheadDriver::update() {
-    engine::GameObject* car = engine().findWithTag("Player");
-    auto* dynamics = car ? car->getComponent<game::PlayerDynamics>() : nullptr;
+    Runtime& r = *run_;
+    // The car is looked up again only when it changed (a new car, the end of a run).
+    if (!r.car || !r.car->gameObject().activeInHierarchy()) {
+        engine::GameObject* tagged = engine().findWithTag("Player");
+        r.car = tagged ? tagged->getComponent<game::PlayerDynamics>() : nullptr;
+    }
+    game::PlayerDynamics* dynamics = r.car.get();
     if (!dynamics) return;
+    engine::GameObject* car = &dynamics->gameObject();
     measure(car->transform().position().z, kHalfRoad);
     const int current = std::clamp(dynamics->currentLane, 0, kLanes - 1);
     // A lane change once begun goes on while its lane stays the better one: turning back
     // halfway would leave the car in the lane it was leaving.
-    const bool keep = target_ >= 0 && target_ != current && room_[target_] > room_[current];
-    if (!keep) target_ = chooseLane(room_, pickups_, current, rule);
+    const bool keep = r.target >= 0 && r.target != current && r.room[r.target] > r.room[current];
+    if (!keep) r.target = chooseLane(r.room, r.pickups, current, rule);
     steer(current);
     // A key pressed on one frame is let go on the next, so that each press is a new one.
-    const bool boxedIn = target_ == current;
-    hornDown_ = !hornDown_ && boxedIn && room_[current] < rule.hornRoom;
-    flashDown_ = !flashDown_ && boxedIn && room_[current] < rule.flashRoom;
-    signal(engine::Key::H, hornDown_);
-    signal(engine::Key::F, flashDown_);
+    const bool boxedIn = r.target == current;
+    r.hornDown = !r.hornDown && boxedIn && r.room[current] < rule.hornRoom;
+    r.flashDown = !r.flashDown && boxedIn && r.room[current] < rule.flashRoom;
+    signal(engine::Key::H, r.hornDown);
+    signal(engine::Key::F, r.flashDown);
 }
 
 void LookaheadDriver::onDisable() {

@@ -8,6 +8,12 @@
 
 #include "engine/input/Input.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/ResetOnCopy.h"
+
+namespace game {
+class PlayerDynamics;
+}
 
 namespace harness {
 
@@ -36,8 +42,8 @@ class LookaheadDriver : public engine::Component {
     float sideMargin = 1.6f;
 
     // Room ahead (units) in each of the player's lanes, at the last update; lookAhead if free.
-    const Lanes& Room() const { return room_; }
-    int TargetLane() const { return target_; }
+    const Lanes& Room() const { return run_->room; }
+    int TargetLane() const { return run_->target; }
     // The lane to head for from `current`: the current one while it has room (or a reachable
     // free lane with a pickup ahead), else the reachable lane with the most room.
     // pickups[i] > 0: a pickup lies ahead in lane i.
@@ -51,10 +57,15 @@ class LookaheadDriver : public engine::Component {
     void steer(int current);
     void signal(engine::Key key, bool press);
 
-    Lanes room_{};
-    Lanes pickups_{};
-    int target_ = -1;
-    bool hornDown_ = false, flashDown_ = false;
+    // What one driver sees while it drives; a copy starts afresh.
+    struct Runtime {
+        engine::Ref<game::PlayerDynamics> car;
+        Lanes room{};
+        Lanes pickups{};
+        int target = -1;
+        bool hornDown = false, flashDown = false;
+    };
+    engine::ResetOnCopy<Runtime> run_;
 };
 
 }  // namespace harness
