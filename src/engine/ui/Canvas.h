@@ -1,0 +1,42 @@
+// The root of an interface: lays its widgets out in a reference resolution, scaled to the
+// window by one factor (matching its width or its height, or between), and keeps them inside
+// the screen's safe area (the part a notch or rounded corners leave free).
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/ui/UiRect.h"
+
+namespace engine {
+
+class Canvas : public Component {
+  public:
+    // The screen the layout was drawn for.
+    UiVec referenceResolution{1280, 720};
+    // 0: the canvas keeps the reference width; 1: the reference height; between, a blend (in
+    // log space, so that 0.5 gives the geometric mean of the two factors).
+    float matchWidthOrHeight = 0.5f;
+    // Higher canvases draw over lower ones.
+    int sortingOrder = 0;
+
+    // The window's size in pixels; ignored below 1.
+    void setScreenSize(UiVec pixels);
+    UiVec screenSize() const { return screen_; }
+    // Margins the screen keeps free, in pixels (left, top, right, bottom); never negative.
+    void setSafeInsets(float left, float top, float right, float bottom);
+
+    // Pixels per canvas unit.
+    float scaleFactor() const;
+    // The whole canvas in canvas units: the screen divided by the scale factor.
+    UiRect canvasRect() const;
+    // The part of it inside the safe area, in canvas units.
+    UiRect safeRect() const;
+    // Canvas units to pixels and back.
+    UiVec toScreen(UiVec canvasPoint) const { return canvasPoint * scaleFactor(); }
+    UiVec toCanvas(UiVec pixel) const;
+
+  private:
+    UiVec screen_{1280, 720};
+    float insets_[4] = {0, 0, 0, 0};
+};
+
+}  // namespace engine
