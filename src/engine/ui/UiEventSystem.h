@@ -1,0 +1,55 @@
+// Takes the pointer to the interface: each frame it reads the mouse's left button and every
+// touch, finds the topmost interactable widget under each press (canvases by sorting order,
+// then the order widgets are drawn in: parents before children, siblings in order) and sends
+// it the press, the release and the click. Fingers are followed one by one, so steering and
+// nitro can be held at once.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/ResetOnCopy.h"
+#include "engine/ui/UiRect.h"
+
+namespace engine {
+
+class Canvas;
+class PointerHandler;
+
+class UiEventSystem : public Component {
+  public:
+    // After scripted input has been fed, before anything reads what the interface did.
+    static constexpr int kExecutionOrder = -500000;
+    static constexpr int64_t kMouse = -1;
+    static constexpr size_t kMaxPointers = 11;  // the mouse and ten fingers
+
+    // The topmost interactable widget under a point in pixels, or null.
+    PointerHandler* hitTest(UiVec pixel);
+    // What the pointer with this id pressed and still holds, or null.
+    PointerHandler* pressedBy(int64_t id) const;
+
+    void awake() override;
+    void update() override;
+
+  private:
+    struct Pointer {
+        int64_t id = 0;
+        bool down = false;
+        Ref<Component> target;
+    };
+    void press(int64_t id, UiVec at);
+    void release(int64_t id, UiVec at, bool click);
+    Pointer* slot(int64_t id);
+    void visit(GameObject& o, const Canvas& canvas, UiVec point, Component*& best);
+
+    struct Runtime {
+        std::vector<Canvas*> canvases;
+        std::array<Pointer, kMaxPointers> pointers{};
+    };
+    ResetOnCopy<Runtime> run_;
+};
+
+}  // namespace engine

@@ -1,0 +1,175 @@
+// The pointer reaching widgets: the topmost interactable one under a press takes it, a release
+// over it clicks, several fingers at once each keep their own widget.
+#include "engine/ui/UiEventSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using engine::Button;
+using engine::GameObject;
+using engine::UiVec;
+
+class UiEventTest : public testing_support::EngineTest {
+  protected:
+    UiEventTest() {
+        canvasObject = &make("Canvas");
+        canvas = &canvasObject->addComponent<engine::Canvas>();
+        canvas->setScreenSize({1280, 720});
+        events = &make("Events").addComponent<engine::UiEventSystem>();
+    }
+
+    // A button of 200 x 100 centred at (x, y) of the canvas, writing its name when clicked.
+    Button& button(const std::string& name, UiVec at, GameObject* parent = nullptr) {
+        GameObject& o = make(name, parent ? parent : canvasObject);
+        o.addComponent<engine::RectTransform>().place({0, 0}, at, {200, 100});
+        auto& b = o.addComponent<Button>();
+        b.addListener([this, name] { clicks.push_back(name); });
+        return b;
+    }
+
+    void mouseAt(float x, float y) { eng().input().setMousePosition(x, y); }
+    void clickAt(float x, float y) {
+        mouseAt(x, y);
+        eng().input().setMouseButton(0, true);
+        frame();
+        eng().input().setMouseButton(0, false);
+        frame();
+    }
+
+    GameObject* canvasObject = nullptr;
+    engine::Canvas* canvas = nullptr;
+    engine::UiEventSystem* events = nullptr;
+    std::vector<std::string> clicks;
+};
+
+TEST_F(UiEventTest, APressAndReleaseOverAButtonClicksItOnce) {
+    button("Play", {640, 360});
+    clickAt(640, 360);
+    EXPECT_EQ(clicks, std::vector<std::string>{"Play"});
+    clickAt(100, 100);  // beside it
+    EXPECT_EQ(clicks.size(), 1u);
+}
+
+TEST_F(UiEventTest, TheTopmostWidgetTakesThePress) {
+    button("Below", {640, 360});
+    button("Above", {660, 360});  // a later sibling draws over the first
+    clickAt(650, 360);
+    EXPECT_EQ(clicks, std::vector<std::string>{"Above"});
+    // A child draws over its parent; a higher canvas over a lower one.
+    Button& parent = button("Parent", {300, 200});
+    button("Child", {0, 0}, &parent.gameObject())
+        .gameObject()
+        .getComponent<engine::RectTransform>()
+        ->stretch();
+    clickAt(300, 200);
+    EXPECT_EQ(clicks.back(), "Child");
+    GameObject& popup = make("Popup");
+    auto& top = popup.addComponent<engine::Canvas>();
+    top.setScreenSize({1280, 720});
+    top.sortingOrder = 5;
+    button("Dialog", {300, 200}, &popup);
+    clickAt(300, 200);
+    EXPECT_EQ(clicks.back(), "Dialog");
+}
+
+TEST_F(UiEventTest, AWidgetThatIsNotInteractableIsPassedOverAndNeverClicked) {
+    button("Below", {640, 360});
+    Button& off = button("Off", {640, 360});
+    off.interactable = false;
+    clickAt(640, 360);
+    EXPECT_EQ(clicks, std::vector<std::string>{"Below"});
+    off.Click();  // even asked directly
+    EXPECT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(off.tint(), off.disabledColor);
+    // Hidden or switched off: not there for the pointer.
+    off.interactable = true;
+    off.gameObject().setActive(false);
+    clickAt(640, 360);
+    EXPECT_EQ(clicks.back(), "Below");
+    EXPECT_EQ(clicks.size(), 2u);
+}
+
+TEST_F(UiEventTest, AReleaseAwayFromThePressedButtonReleasesItWithoutAClick) {
+    Button& b = button("Play", {640, 360});
+    mouseAt(640, 360);
+    eng().input().setMouseButton(0, true);
+    frame();
+    EXPECT_TRUE(b.pressed());
+    EXPECT_EQ(b.tint(), b.pressedColor);
+    EXPECT_EQ(events->pressedBy(engine::UiEventSystem::kMouse), &b);
+    mouseAt(10, 10);
+    eng().input().setMouseButton(0, false);
+    frame();
+    EXPECT_FALSE(b.pressed());
+    EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(UiEventTest, TwoFingersHoldTwoButtonsAtOnce) {
+    Button& steer = button("Steer", {150, 600});
+    Button& nitro = button("Nitro", {1130, 600});
+    engine::Input& in = eng().input();
+    in.beginTouch(1, 150, 600);
+    in.beginTouch(2, 1130, 600);
+    frame();
+    EXPECT_TRUE(steer.pressed());
+    EXPECT_TRUE(nitro.pressed());
+    EXPECT_EQ(events->pressedBy(1), &steer);
+    EXPECT_EQ(events->pressedBy(2), &nitro);
+    in.endTouch(2, 1130, 600);
+    frame();
+    EXPECT_TRUE(steer.pressed());
+    EXPECT_FALSE(nitro.pressed());
+    EXPECT_EQ(clicks, std::vector<std::string>{"Nitro"});
+    in.endTouch(1, 150, 600, true);
+    frame();
+    EXPECT_FALSE(steer.pressed());
+    EXPECT_EQ(clicks.size(), 1u) << "a cancelled touch clicks nothing";
+}
+
+TEST_F(UiEventTest, TheLayoutFollowsTheWindowSoAResizedScreenStillHitsTheButton) {
+    button("Play", {640, 360});
+    canvas->setScreenSize({1024, 768});
+    const UiVec centre = canvas->toScreen({640, 360});
+    clickAt(centre.x, centre.y);
+    EXPECT_EQ(clicks, std::vector<std::string>{"Play"});
+}
+
+TEST_F(UiEventTest, AListenerMayClearTheListenersWhileTheyRun) {
+    Button& b = button("Play", {640, 360});
+    b.addListener([&b] { b.removeAllListeners(); });
+    b.addListener([this] { clicks.push_back("never"); });
+    b.Click();
+    EXPECT_EQ(clicks, std::vector<std::string>{"Play"});
+    EXPECT_EQ(b.listenerCount(), 0u);
+}
+
+TEST(ImageFill, TheFillAmountStaysBetweenNothingAndAll) {
+    engine::Image image;
+    const float cases[][2] = {{0.25f, 0.25f},
+                              {-1, 0},
+                              {2, 1},
+                              {1, 1},
+                              {0, 0},
+                              {std::numeric_limits<float>::quiet_NaN(), 0},
+                              {std::numeric_limits<float>::infinity(), 1}};
+    for (const auto& c : cases) {
+        image.setFillAmount(c[0]);
+        EXPECT_EQ(image.fillAmount(), c[1]) << c[0];
+    }
+}
+
+}  // namespace
