@@ -17,6 +17,9 @@ class Canvas : public Component {
     float matchWidthOrHeight = 0.5f;
     // Higher canvases draw over lower ones.
     int sortingOrder = 0;
+    // Keyboard and gamepad focus moves over its widgets (a race's HUD, steered by the same
+    // arrows, says no).
+    bool navigable = true;
 
     // The window's size in pixels; ignored below 1.
     void setScreenSize(UiVec pixels);

@@ -1,6 +1,7 @@
 #include "engine/ui/UiEventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/app/Engine.h"
 #include "engine/input/Input.h"
@@ -19,6 +20,7 @@ PointerHandler* handlerOf(Component* c) {
 
 void UiEventSystem::awake() {
     run_->canvases.reserve(16);
+    run_->focusable.reserve(64);
 }
 
 void UiEventSystem::visit(GameObject& o, const Canvas& canvas, UiVec point, Component*& best) {
@@ -92,8 +94,111 @@ void UiEventSystem::release(int64_t id, UiVec at, bool click) {
     if (click && hitTest(at) == h) h->OnPointerClick();
 }
 
+void UiEventSystem::collect(GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    if (const RectTransform* rt = o.getComponent<RectTransform>()) {
+        for (size_t i = 0; i < o.componentCount(); ++i) {
+            Component* c = o.component(i);
+            PointerHandler* h = handlerOf(c);
+            if (!h || !c->enabled() || !h->Interactable()) continue;
+            const UiRect r = rt->canvasRect();
+            run_->focusable.push_back({c, r.at({0.5f, 0.5f})});
+            break;
+        }
+    }
+    for (GameObject* child : o.children()) {
+        if (!child->getComponent<Canvas>()) collect(*child);
+    }
+}
+
+void UiEventSystem::gatherFocusable() {
+    std::vector<Canvas*>& canvases = run_->canvases;
+    canvases.clear();
+    engine().findObjectsOfType(canvases);
+    run_->focusable.clear();
+    // The topmost canvas that offers something to focus: a popup over a page takes the focus.
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder > b->sortingOrder;
+    });
+    for (Canvas* canvas : canvases) {
+        if (!canvas->isActiveAndEnabled() || !canvas->navigable) continue;
+        collect(canvas->gameObject());
+        if (!run_->focusable.empty()) return;
+    }
+}
+
+PointerHandler* UiEventSystem::selected() {
+    Component* c = run_->selected.get();
+    PointerHandler* h = handlerOf(c);
+    if (h && (!c->isActiveAndEnabled() || !h->Interactable())) {
+        run_->selected.reset();
+        return nullptr;
+    }
+    return h;
+}
+
+void UiEventSystem::select(PointerHandler* widget) {
+    run_->selected = dynamic_cast<Component*>(widget);
+}
+
+void UiEventSystem::navigate(UiVec direction) {
+    gatherFocusable();
+    const auto& all = run_->focusable;
+    if (all.empty()) return;
+    Component* current = dynamic_cast<Component*>(selected());
+    const Focusable* from = nullptr;
+    for (const Focusable& f : all) {
+        if (f.widget == current) from = &f;
+    }
+    if (!from) {
+        // Nothing focused yet, or it is on another canvas: the top left widget.
+        const Focusable* first = &all.front();
+        for (const Focusable& f : all) {
+            if (f.centre.y < first->centre.y ||
+                (f.centre.y == first->centre.y && f.centre.x < first->centre.x))
+                first = &f;
+        }
+        run_->selected = first->widget;
+        return;
+    }
+    // Straight ahead counts, sideways twice as much.
+    const Focusable* best = nullptr;
+    float bestScore = 0;
+    for (const Focusable& f : all) {
+        if (&f == from) continue;
+        const UiVec d = f.centre - from->centre;
+        const float along = d.x * direction.x + d.y * direction.y;
+        if (along <= 0) continue;
+        const float across = std::fabs(d.x * direction.y - d.y * direction.x);
+        const float score = along + 2 * across;
+        if (!best || score < bestScore) {
+            best = &f;
+            bestScore = score;
+        }
+    }
+    if (best) run_->selected = best->widget;
+}
+
+void UiEventSystem::submit() {
+    PointerHandler* h = selected();
+    if (!h) return;
+    h->OnPointerDown();
+    h->OnPointerUp();
+    h->OnPointerClick();
+}
+
+void UiEventSystem::readNavigation(const Input& in) {
+    using GB = GamepadButton;
+    if (in.GetKeyDown(Key::Left) || in.GetGamepadButtonDown(GB::DPadLeft)) navigate({-1, 0});
+    if (in.GetKeyDown(Key::Right) || in.GetGamepadButtonDown(GB::DPadRight)) navigate({1, 0});
+    if (in.GetKeyDown(Key::Up) || in.GetGamepadButtonDown(GB::DPadUp)) navigate({0, -1});
+    if (in.GetKeyDown(Key::Down) || in.GetGamepadButtonDown(GB::DPadDown)) navigate({0, 1});
+    if (in.GetKeyDown(Key::Enter) || in.GetGamepadButtonDown(GB::A)) submit();
+}
+
 void UiEventSystem::update() {
     const Input& in = engine().input();
+    readNavigation(in);
     const ScreenPoint m = in.mousePosition();
     if (in.GetMouseButtonDown(0)) press(kMouse, {m.x, m.y});
     if (in.GetMouseButtonUp(0)) release(kMouse, {m.x, m.y}, true);

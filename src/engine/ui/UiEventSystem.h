@@ -2,7 +2,8 @@
 // touch, finds the topmost interactable widget under each press (canvases by sorting order,
 // then the order widgets are drawn in: parents before children, siblings in order) and sends
 // it the press, the release and the click. Fingers are followed one by one, so steering and
-// nitro can be held at once.
+// nitro can be held at once. The arrows and the d-pad move a focus over the widgets of the
+// topmost navigable canvas; Enter or the gamepad's A presses the focused one.
 #pragma once
 
 #include <array>
@@ -17,6 +18,7 @@
 namespace engine {
 
 class Canvas;
+class Input;
 class PointerHandler;
 
 class UiEventSystem : public Component {
@@ -31,6 +33,15 @@ class UiEventSystem : public Component {
     // What the pointer with this id pressed and still holds, or null.
     PointerHandler* pressedBy(int64_t id) const;
 
+    // The focused widget, or null; the focus goes to the first widget (top left) on the first
+    // move. A widget that went away or stopped being interactable loses it.
+    PointerHandler* selected();
+    void select(PointerHandler* widget);
+    // Moves the focus to the nearest widget in that direction (canvas axes: +y is down), if any.
+    void navigate(UiVec direction);
+    // Presses and clicks the focused widget.
+    void submit();
+
     void awake() override;
     void update() override;
 
@@ -44,10 +55,20 @@ class UiEventSystem : public Component {
     void release(int64_t id, UiVec at, bool click);
     Pointer* slot(int64_t id);
     void visit(GameObject& o, const Canvas& canvas, UiVec point, Component*& best);
+    // The interactable widgets of the topmost navigable canvas, with their centres.
+    void gatherFocusable();
+    void collect(GameObject& o);
+    void readNavigation(const Input& in);
 
+    struct Focusable {
+        Component* widget;
+        UiVec centre;
+    };
     struct Runtime {
         std::vector<Canvas*> canvases;
         std::array<Pointer, kMaxPointers> pointers{};
+        std::vector<Focusable> focusable;
+        Ref<Component> selected;
     };
     ResetOnCopy<Runtime> run_;
 };

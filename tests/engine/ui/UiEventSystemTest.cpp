@@ -157,6 +157,85 @@ TEST_F(UiEventTest, AListenerMayClearTheListenersWhileTheyRun) {
     EXPECT_EQ(b.listenerCount(), 0u);
 }
 
+// ---- keyboard and gamepad focus ----------------------------------------------------------------
+
+class UiFocusTest : public UiEventTest {
+  protected:
+    UiFocusTest() {
+        play = &button("Play", {640, 300});
+        options = &button("Options", {640, 420});
+        quit = &button("Quit", {640, 540});
+        shop = &button("Shop", {1000, 420});
+    }
+    void key(engine::Key k) {
+        eng().input().setKey(k, true);
+        frame();
+        eng().input().setKey(k, false);
+        frame();
+    }
+    void pad(engine::GamepadButton b) {
+        eng().input().setGamepadButton(b, true);
+        frame();
+        eng().input().setGamepadButton(b, false);
+        frame();
+    }
+    Button *play, *options, *quit, *shop;
+};
+
+TEST_F(UiFocusTest, ArrowsMoveTheFocusToTheNearestWidgetThatWayAndEnterPressesIt) {
+    using engine::Key;
+    EXPECT_EQ(events->selected(), nullptr);
+    key(Key::Down);  // the first move focuses the top left widget
+    EXPECT_EQ(events->selected(), play);
+    key(Key::Down);
+    EXPECT_EQ(events->selected(), options);
+    key(Key::Right);
+    EXPECT_EQ(events->selected(), shop);
+    key(Key::Right);  // nothing further right: the focus stays
+    EXPECT_EQ(events->selected(), shop);
+    key(Key::Left);
+    key(Key::Down);
+    EXPECT_EQ(events->selected(), quit);
+    key(Key::Enter);
+    EXPECT_EQ(clicks, std::vector<std::string>{"Quit"});
+}
+
+TEST_F(UiFocusTest, TheGamepadsDPadAndAWorkAsTheArrowsAndEnter) {
+    using engine::GamepadButton;
+    eng().input().setGamepadConnected(true);
+    pad(GamepadButton::DPadDown);
+    pad(GamepadButton::DPadDown);
+    pad(GamepadButton::DPadUp);
+    EXPECT_EQ(events->selected(), play);
+    pad(GamepadButton::A);
+    EXPECT_EQ(clicks, std::vector<std::string>{"Play"});
+}
+
+TEST_F(UiFocusTest, APopupTakesTheFocusAndAPageThatSaysNoIsLeftOut) {
+    using engine::Key;
+    GameObject& popup = make("Popup");
+    auto& top = popup.addComponent<engine::Canvas>();
+    top.sortingOrder = 10;
+    Button& ok = button("Ok", {640, 360}, &popup);
+    key(Key::Down);
+    EXPECT_EQ(events->selected(), &ok);
+    top.navigable = false;
+    key(Key::Down);
+    EXPECT_EQ(events->selected(), play) << "back on the page below";
+}
+
+TEST_F(UiFocusTest, AFocusedWidgetThatGoesAwayLosesTheFocus) {
+    using engine::Key;
+    key(Key::Down);
+    ASSERT_EQ(events->selected(), play);
+    play->interactable = false;
+    EXPECT_EQ(events->selected(), nullptr);
+    key(Key::Enter);
+    EXPECT_TRUE(clicks.empty());
+    key(Key::Down);
+    EXPECT_EQ(events->selected(), options) << "the top left of what is left";
+}
+
 TEST(ImageFill, TheFillAmountStaysBetweenNothingAndAll) {
     engine::Image image;
     const float cases[][2] = {{0.25f, 0.25f},
