@@ -21,6 +21,8 @@
 #include "engine/render/gl/ForwardRenderer.h"
 #include "engine/render/gl/FrameCapture.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiPainter.h"
 
 namespace engine {
 
@@ -48,6 +50,7 @@ struct WindowedDriver::Impl {
     Engine& engine;
     WindowOptions options;
     LogConsole console;
+    UiDrawList uiDrawList;
     gl::ForwardRenderer scene;
     bool sceneReady = false;
     WindowRunReport report;
@@ -273,6 +276,8 @@ void WindowedDriver::Impl::render() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
+    uiDrawList.build(engine);
+    paintUi(uiDrawList);
     console.draw();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

@@ -3,6 +3,9 @@
 // the screen's safe area (the part a notch or rounded corners leave free).
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "engine/scene/Component.h"
 #include "engine/ui/UiRect.h"
 
@@ -41,5 +44,21 @@ class Canvas : public Component {
     UiVec screen_{1280, 720};
     float insets_[4] = {0, 0, 0, 0};
 };
+
+// Orders canvases by sorting order, lowest first (highest first when descending), keeping the
+// order of ties; insertion sort, which allocates nothing, for the handful a scene has. get(x)
+// gives the Canvas of an element, or null (treated as order 0).
+template <class T, class Get>
+void sortBySortingOrder(std::vector<T>& list, Get get, bool descending = false) {
+    auto order = [&](const T& x) {
+        const Canvas* c = get(x);
+        const int o = c ? c->sortingOrder : 0;
+        return descending ? -o : o;
+    };
+    for (size_t i = 1; i < list.size(); ++i) {
+        for (size_t j = i; j > 0 && order(list[j]) < order(list[j - 1]); --j)
+            std::swap(list[j], list[j - 1]);
+    }
+}
 
 }  // namespace engine

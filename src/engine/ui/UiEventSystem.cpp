@@ -44,10 +44,8 @@ PointerHandler* UiEventSystem::hitTest(UiVec pixel) {
     std::vector<Canvas*>& canvases = run_->canvases;
     canvases.clear();
     engine().findObjectsOfType(canvases);
-    // Lowest sorting order first, so that a later hit is a higher one; stable for ties.
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    // Lowest sorting order first, so that a later hit is a higher one.
+    sortBySortingOrder(canvases, [](const Canvas* c) { return c; });
     Component* best = nullptr;
     for (Canvas* canvas : canvases) {
         if (!canvas->isActiveAndEnabled()) continue;
@@ -117,9 +115,8 @@ void UiEventSystem::gatherFocusable() {
     engine().findObjectsOfType(canvases);
     run_->focusable.clear();
     // The topmost canvas that offers something to focus: a popup over a page takes the focus.
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder > b->sortingOrder;
-    });
+    sortBySortingOrder(
+        canvases, [](const Canvas* c) { return c; }, true);
     for (Canvas* canvas : canvases) {
         if (!canvas->isActiveAndEnabled() || !canvas->navigable) continue;
         collect(canvas->gameObject());
