@@ -3,6 +3,8 @@
 // takes the pointer; the topmost such widget under it does.
 #pragma once
 
+#include "engine/ui/UiRect.h"
+
 namespace engine {
 
 class PointerHandler {
@@ -12,6 +14,9 @@ class PointerHandler {
     virtual void OnPointerDown() {}
     virtual void OnPointerUp() {}
     virtual void OnPointerClick() {}
+    // Where the pointer is, in canvas units, when it presses and each time it moves while
+    // pressed: sliders and scrollbars follow it.
+    virtual void OnPointerAt(UiVec /*canvasPoint*/) {}
 };
 
 }  // namespace engine

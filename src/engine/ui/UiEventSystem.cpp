@@ -77,7 +77,24 @@ void UiEventSystem::press(int64_t id, UiVec at) {
     free->id = id;
     free->down = true;
     free->target = dynamic_cast<Component*>(h);
-    if (h) h->OnPointerDown();
+    free->last = at;
+    if (!h) return;
+    h->OnPointerDown();
+    tellPosition(*h, *free->target.get(), at);
+}
+
+void UiEventSystem::tellPosition(PointerHandler& h, Component& c, UiVec pixel) {
+    const RectTransform* rt = c.gameObject().getComponent<RectTransform>();
+    const Canvas* canvas = rt ? rt->canvas() : nullptr;
+    if (canvas) h.OnPointerAt(canvas->toCanvas(pixel));
+}
+
+void UiEventSystem::move(int64_t id, UiVec at) {
+    Pointer* p = slot(id);
+    if (!p || p->last == at) return;
+    p->last = at;
+    Component* c = p->target.get();
+    if (PointerHandler* h = handlerOf(c)) tellPosition(*h, *c, at);
 }
 
 void UiEventSystem::release(int64_t id, UiVec at, bool click) {
@@ -198,10 +215,12 @@ void UiEventSystem::update() {
     readNavigation(in);
     const ScreenPoint m = in.mousePosition();
     if (in.GetMouseButtonDown(0)) press(kMouse, {m.x, m.y});
+    if (in.GetMouseButton(0)) move(kMouse, {m.x, m.y});
     if (in.GetMouseButtonUp(0)) release(kMouse, {m.x, m.y}, true);
     for (const Touch& t : in.touches()) {
         const UiVec at{t.position.x, t.position.y};
         if (t.phase == TouchPhase::Began) press(t.id, at);
+        if (t.phase == TouchPhase::Moved) move(t.id, at);
         if (t.phase == TouchPhase::Ended) release(t.id, at, true);
         if (t.phase == TouchPhase::Canceled) release(t.id, at, false);
     }

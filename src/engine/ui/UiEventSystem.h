@@ -50,8 +50,11 @@ class UiEventSystem : public Component {
         int64_t id = 0;
         bool down = false;
         Ref<Component> target;
+        UiVec last{};
     };
     void press(int64_t id, UiVec at);
+    void move(int64_t id, UiVec at);
+    void tellPosition(PointerHandler& h, Component& c, UiVec pixel);
     void release(int64_t id, UiVec at, bool click);
     Pointer* slot(int64_t id);
     void visit(GameObject& o, const Canvas& canvas, UiVec point, Component*& best);
