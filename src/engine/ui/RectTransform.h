@@ -22,6 +22,8 @@ class RectTransform : public Component {
     // The size beyond the anchors' span: the whole size when the anchors meet.
     UiVec sizeDelta{100, 100};
     UiVec scale{1, 1};
+    // Fades the widget and everything below it (0 invisible, 1 as drawn).
+    float alpha = 1;
 
     // Pins the widget to one point of its parent (anchors equal) with the given size.
     void place(UiVec anchor, UiVec at, UiVec size, UiVec pivotAt = {0.5f, 0.5f});

@@ -1,5 +1,7 @@
 #include "engine/ui/UiDrawList.h"
 
+#include <algorithm>
+
 #include "engine/app/Engine.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/GameObject.h"
@@ -20,9 +22,10 @@ Color times(const Color& a, const Color& b) {
 }
 }  // namespace
 
-void UiDrawList::visit(const GameObject& o, const Canvas& canvas) {
+void UiDrawList::visit(const GameObject& o, const Canvas& canvas, float alpha) {
     if (!o.activeInHierarchy()) return;
     if (const RectTransform* rt = o.getComponent<RectTransform>()) {
+        alpha *= std::clamp(rt->alpha, 0.0f, 1.0f);
         const UiRect rect = toPixels(canvas, rt->canvasRect());
         const float s = canvas.scaleFactor();
         if (const Image* image = o.getComponent<Image>(); image && image->enabled()) {
@@ -31,6 +34,7 @@ void UiDrawList::visit(const GameObject& o, const Canvas& canvas) {
             // A button tints the image it sits on by its state.
             const Button* button = o.getComponent<Button>();
             item.color = button ? times(image->color, button->tint()) : image->color;
+            item.color.a *= alpha;
             item.rounding = image->cornerRadius * s;
             item.fill = image->fillAmount();
             item.fillMethod = image->fillMethod;
@@ -42,6 +46,7 @@ void UiDrawList::visit(const GameObject& o, const Canvas& canvas) {
             item.kind = UiDrawItem::Kind::Text;
             item.rect = rect;
             item.color = text->color;
+            item.color.a *= alpha;
             item.text = text->text;
             item.fontSize = text->fontSize * s;
             item.align = text->align;
@@ -49,7 +54,7 @@ void UiDrawList::visit(const GameObject& o, const Canvas& canvas) {
         }
     }
     for (const GameObject* child : o.children()) {
-        if (!child->getComponent<Canvas>()) visit(*child, canvas);
+        if (!child->getComponent<Canvas>()) visit(*child, canvas, alpha);
     }
 }
 
@@ -70,7 +75,7 @@ void UiDrawList::build(Engine& engine) {
         Canvas* canvas = ref.get();
         if (!canvas) continue;
         canvas->setScreenSize(screen);
-        if (canvas->isActiveAndEnabled()) visit(canvas->gameObject(), *canvas);
+        if (canvas->isActiveAndEnabled()) visit(canvas->gameObject(), *canvas, 1);
     }
 }
 

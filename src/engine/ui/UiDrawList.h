@@ -43,7 +43,7 @@ class UiDrawList {
     const std::vector<UiDrawItem>& items() const { return items_; }
 
   private:
-    void visit(const GameObject& o, const Canvas& canvas);
+    void visit(const GameObject& o, const Canvas& canvas, float alpha);
 
     std::vector<UiDrawItem> items_;
     // The canvases of the scene, looked for again only when the scene has changed since.
