@@ -30,6 +30,10 @@ namespace {
 
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr float kFontSize = 16.0f;
+// The interface's labels come from two rasterisations, so that small ones stay crisp and big
+// ones sharp: each label takes the one nearest above its size.
+constexpr float kUiFontSmall = 36.0f;
+constexpr float kUiFontLarge = 112.0f;
 // Dusk blue behind everything the game has not drawn.
 constexpr float kClearColour[4] = {0.15f, 0.18f, 0.25f, 1.0f};
 // Nothing paces a minimised window (swaps return at once), so it gets a modest rate of its own.
@@ -68,6 +72,7 @@ struct WindowedDriver::Impl {
     uint32_t windowId = 0;
     SDL_GLContext gl = nullptr;
     bool imguiContext = false;
+    UiFonts uiFonts;  // owned by ImGui's atlas; none: ImGui's own font
     bool imguiSdl = false;
     bool imguiGl = false;
     bool opened = false;
@@ -277,7 +282,7 @@ void WindowedDriver::Impl::render() {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     uiDrawList.build(engine);
-    paintUi(uiDrawList);
+    paintUi(uiDrawList, uiFonts);
     console.draw();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -434,6 +439,10 @@ bool WindowedDriver::open(std::string& error) {
     std::error_code ec;
     const bool haveFont = std::filesystem::exists(kFontPath, ec) &&
                           io.Fonts->AddFontFromFileTTF(kFontPath, kFontSize) != nullptr;
+    if (haveFont) {
+        d.uiFonts.small = io.Fonts->AddFontFromFileTTF(kFontPath, kUiFontSmall);
+        d.uiFonts.large = io.Fonts->AddFontFromFileTTF(kFontPath, kUiFontLarge);
+    }
     if (!haveFont) {
         Log::warning("Font ", kFontPath, " not found; the console uses ImGui's own font");
         io.Fonts->AddFontDefault();

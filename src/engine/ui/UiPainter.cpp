@@ -49,8 +49,7 @@ void paintImage(ImDrawList& dl, const UiDrawItem& item) {
     dl.AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.right(), r.bottom()), color, item.rounding);
 }
 
-void paintText(ImDrawList& dl, const UiDrawItem& item) {
-    ImFont* font = ImGui::GetFont();
+void paintText(ImDrawList& dl, const UiDrawItem& item, ImFont* font) {
     const char* begin = item.text.data();
     const char* end = begin + item.text.size();
     const ImVec2 size = font->CalcTextSizeA(item.fontSize, FLT_MAX, 0, begin, end);
@@ -63,13 +62,16 @@ void paintText(ImDrawList& dl, const UiDrawItem& item) {
 
 }  // namespace
 
-void paintUi(const UiDrawList& list) {
+void paintUi(const UiDrawList& list, const UiFonts& fonts) {
     ImDrawList& dl = *ImGui::GetBackgroundDrawList();
+    ImFont* fallback = ImGui::GetFont();
     for (const UiDrawItem& item : list.items()) {
         if (item.kind == UiDrawItem::Kind::Image) {
             paintImage(dl, item);
         } else {
-            paintText(dl, item);
+            ImFont* font =
+                fonts.small && item.fontSize <= fonts.small->FontSize ? fonts.small : fonts.large;
+            paintText(dl, item, font ? font : fallback);
         }
     }
 }

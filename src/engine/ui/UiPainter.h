@@ -2,11 +2,20 @@
 // only: headless runs build the list and draw nothing.
 #pragma once
 
+struct ImFont;
+
 namespace engine {
 
 class UiDrawList;
 
-// Into the current ImGui frame's background draw list; call between NewFrame and Render.
-void paintUi(const UiDrawList& list);
+// The fonts of the labels: a label of up to small's size uses small, a bigger one large.
+struct UiFonts {
+    ImFont* small = nullptr;
+    ImFont* large = nullptr;
+};
+
+// Into the current ImGui frame's background draw list; call between NewFrame and Render. A
+// missing font falls back on the current one.
+void paintUi(const UiDrawList& list, const UiFonts& fonts = {});
 
 }  // namespace engine
