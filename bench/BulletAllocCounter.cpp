@@ -3,6 +3,7 @@
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -30,6 +31,17 @@ void countBulletAllocations() {
 
 uint64_t bulletAllocationCount() {
     return g_bulletAllocations.load(std::memory_order_relaxed);
+}
+
+int allocationVerdict(const char* what, uint64_t allocs, uint64_t bulletAllocs) {
+    if (allocs > 0 || bulletAllocs > 0) {
+        std::printf("allocation check: %s allocated (operator new %llu, Bullet %llu; expected 0)\n",
+                    what, static_cast<unsigned long long>(allocs),
+                    static_cast<unsigned long long>(bulletAllocs));
+        return 1;
+    }
+    std::printf("allocation check: ok\n");
+    return 0;
 }
 
 }  // namespace bench

@@ -10,4 +10,8 @@ namespace bench {
 void countBulletAllocations();
 uint64_t bulletAllocationCount();
 
+// The exit status of a benchmark that held `what` to no allocation: 0 with "allocation check:
+// ok", 1 with what allocated, through operator new and through Bullet, printed.
+int allocationVerdict(const char* what, uint64_t allocs, uint64_t bulletAllocs);
+
 }  // namespace bench

@@ -127,14 +127,5 @@ int main(int argc, char** argv) {
         std::printf("allocation check: the pool did not leave and rejoin the physics world\n");
         return 1;
     }
-    if (g_worstAllocs > 0 || g_worstBulletAllocs > 0) {
-        std::printf(
-            "allocation check: switching the pool allocated (operator new %llu, Bullet %llu; "
-            "expected 0)\n",
-            static_cast<unsigned long long>(g_worstAllocs),
-            static_cast<unsigned long long>(g_worstBulletAllocs));
-        return 1;
-    }
-    std::printf("allocation check: ok\n");
-    return 0;
+    return bench::allocationVerdict("switching the pool", g_worstAllocs, g_worstBulletAllocs);
 }

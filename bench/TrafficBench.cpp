@@ -186,14 +186,5 @@ int main(int argc, char** argv) {
         std::printf("allocation check: not every car was in the spawner's list\n");
         return 1;
     }
-    if (g_worstAllocs > 0 || g_worstBulletAllocs > 0) {
-        std::printf(
-            "allocation check: the traffic steps allocated (operator new %llu, Bullet %llu; "
-            "expected 0)\n",
-            static_cast<unsigned long long>(g_worstAllocs),
-            static_cast<unsigned long long>(g_worstBulletAllocs));
-        return 1;
-    }
-    std::printf("allocation check: ok\n");
-    return 0;
+    return bench::allocationVerdict("the traffic steps", g_worstAllocs, g_worstBulletAllocs);
 }
