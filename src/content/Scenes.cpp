@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/CameraRig.h"
+#include "content/Interface.h"
 #include "content/RoadObjects.h"
 #include "content/Templates.h"
 #include "content/TrackBlocks.h"
@@ -54,12 +55,13 @@ void buildMainScene(engine::Scene& scene) {
     gp.defaultTrafficSet = trafficPool(0);
     gameplay.setActive(true);
 
-    // The UI root: the page manager (its pages come later).
+    // The UI root: the page manager, its pages, popups, HUD and results.
     engine::GameObject& ui = scene.createObject("UIRoot");
     ui.addComponent<game::UIManager>();
     // Eight slipstreamed vehicles in a chain pay the most.
     ui.addComponent<game::DataForUI>().maxBackwashMultiplier = 8;
     ui.addComponent<game::KeyboardControls>();
+    buildInterface(ui);
 
     // Under the level root, so the car changes broadcast there reach the chase camera.
     engine::GameObject& camera = engine.createObject("MainCamera", &levelRoot);

@@ -18,6 +18,8 @@
 #include "game/track/LevelRoot.h"
 #include "game/traffic/ObjectsPool.h"
 #include "game/traffic/SpawnManager.h"
+#include "game/ui/StandInGaragePage.h"
+#include "game/ui/UIManager.h"
 #include "game/vehicles/PlayerDynamics.h"
 #include "harness/DrivingScript.h"
 #include "harness/LookaheadDriver.h"
@@ -78,7 +80,8 @@ void RaceDirector::start() {
 engine::Routine RaceDirector::requestRun() {
     game::GamePlay* gp = game::GamePlay::Instance();
     game::GameCore* core = game::GameCore::Instance();
-    if (!core || !gp) co_return;
+    game::UIManager* ui = game::UIManager::Instance();
+    if (!core || !gp || !ui) co_return;
     if (auto* spawner = gp->gameObject().getComponent<game::SpawnManager>()) {
         if (noTraffic) {
             engine().destroy(spawner);
@@ -87,27 +90,18 @@ engine::Routine RaceDirector::requestRun() {
         }
     }
     co_await engine::WaitUntil{[gp] { return !gp->IsLoadingLevel(); }};
-    gp->ReactivatePlayer();
-    gp->ResetRunParameter();
+    // As a player would: the garage picks the car, the map the world, and the booster shop
+    // starts the run.
+    ui->ShowPage(game::UIPages::Garage);
+    if (engine::GameObject* page = ui->garagePage.get()) {
+        if (auto* garage = page->getComponent<game::StandInGaragePage>()) garage->SetCar(car);
+    }
     core->SetCurrentWorld(world);
-    gp->LoadNewLevel(false);
+    ui->ShowPage(game::UIPages::BuyBooster);
 }
 
-void RaceDirector::OnLevelLoaded() {
-    game::GamePlay* gp = game::GamePlay::Instance();
-    if (!gp) return;
-    const auto& cars = game::GameSetup::Instance().GameCars;
-    const std::string name =
-        car < static_cast<int>(cars.size()) ? cars[car].car : content::playerCarTemplateName(0);
-    // The HUD shows: the race controller sets the clock up for the run.
+void RaceDirector::runShown() {
     started = true;
-    engine::send(&gp->gameObject(), game::GameEvents::OnInitGameplayTime);
-    gp->ChangeState(State::Racing);
-    gp->ChangeState(State::Start);
-    gp->CreatePlayerCarByRef(engine().findTemplate(name));
-    gp->ChangeState(State::ReadyToRace);
-    gp->ChangeState(State::Racing);
-    gp->StartReadyGoSequence();
     startRoutine(countdown());
     nextGateZ_ = gatesEvery;
     // Without a player the driving script takes the wheel once the countdown is over.
@@ -124,24 +118,9 @@ void RaceDirector::OnLevelLoaded() {
     }
 }
 
-void RaceDirector::StartReadyRoutine() {
-    startRoutine(readyRoutine());
-}
-
-engine::Routine RaceDirector::readyRoutine() {
-    co_await engine::WaitForSeconds{3};
-    co_await engine::WaitForSeconds{0.5f};
-    game::GamePlay* gp = game::GamePlay::Existing();
-    engine::send(gp ? gp->PlayerObject() : nullptr, game::GameEvents::RaceStarted,
-                 engine::Delivery::Silent);
-    engine::send(gp ? &gp->gameObject() : nullptr, game::GameEvents::RaceStarted,
-                 engine::Delivery::Silent);
-}
-
 engine::Routine RaceDirector::countdown() {
-    co_await engine::WaitForSeconds{kCountdownEnd};
+    co_await engine::WaitForSecondsRealtime{kCountdownEnd};
     game::GamePlay* gp = game::GamePlay::Existing();
-    engine::send(gp ? gp->PlayerObject() : nullptr, game::GameEvents::RestoreMaxSpeed);
     // The run has begun (and counted its charges from zero): hand out the ones asked for.
     if (gp && nitro > 0) gp->SetNitroCounter(nitro);
 }
@@ -180,7 +159,12 @@ float RaceDirector::distance() const {
 
 void RaceDirector::update() {
     game::GamePlay* gp = game::GamePlay::Existing();
-    if (!started || !gp) return;
+    if (!gp) return;
+    if (!started) {
+        game::UIManager* ui = game::UIManager::Existing();
+        if (ui && ui->IsHudActive() && gp->PlayerObject()) runShown();
+        if (!started) return;
+    }
     // The sky the run starts under is the reference; each change after it is an ambience.
     const std::string& sky = engine().render().currentSkyMaterial();
     if (!skySeen_) {

@@ -1,5 +1,5 @@
-// A race without the menus: plays the booster page's and the page manager's part so that
-// "rushline --race" starts a run at once with the chosen world and car, optionally places a
+// A race without the menus: picks the world and car and opens the booster shop, which starts
+// the run through the real pages, so that "rushline --race" races at once; optionally places a
 // checkpoint gate every so many units, and keeps what the report says about the run.
 #pragma once
 
@@ -11,16 +11,11 @@
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "game/base/links/RaceBoosters.h"
-#include "game/base/links/RacePages.h"
 #include "game/vehicles/BonusData.h"
 
 namespace harness {
 
-class RaceDirector : public engine::Component, public game::RaceBoosters, public game::RacePages {
-  public:
-    using Roles = engine::RoleList<game::RaceBoosters, game::RacePages>;
-
+class RaceDirector : public engine::Component {
   public:
     int world = 0;
     int car = 0;
@@ -58,16 +53,10 @@ class RaceDirector : public engine::Component, public game::RaceBoosters, public
     void start() override;
     void update() override;
 
-    void OnLevelLoaded() override;
-    void EquipBoosters() override {}
-    void RefreshPlayerReferences() override {}
-    void StartReadyRoutine() override;
-    void UpdateCoinsCount() override {}
-    bool IsHudActive() const override { return started; }
-
   private:
     engine::Routine requestRun();
-    engine::Routine readyRoutine();
+    // The HUD is up with the car: the run has begun.
+    void runShown();
     engine::Routine countdown();
     void placeGates(float carZ);
 

@@ -1,5 +1,8 @@
 #include "harness/TrackTestRun.h"
 
+#include "engine/ui/Canvas.h"
+#include "game/ui/UIManager.h"
+
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -17,6 +20,14 @@ void TrackTestRun::start(engine::Engine& engine, int mainScene) {
 engine::Routine TrackTestRun::joinMainScene(engine::Engine& engine, int mainScene) {
     co_await engine::WaitUntil{
         [&engine, mainScene] { return engine.scenes().activeScene().buildIndex() == mainScene; }};
+    // The stand-in car drives with no menus: the director plays the pages' part, and the
+    // interface steps aside.
+    if (game::UIManager* ui = game::UIManager::Existing()) {
+        ui->setEnabled(false);
+        for (engine::GameObject* child : ui->gameObject().children()) {
+            if (child->getComponent<engine::Canvas>()) child->setActive(false);
+        }
+    }
     engine::GameObject& o = engine.createObject("TrackTest");
     auto& director = o.addComponent<TrackTestDirector>();
     director.world = world_;

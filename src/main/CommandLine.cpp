@@ -120,6 +120,13 @@ const std::vector<OptionDef>& optionTable() {
          [](Options& o, const std::string&) { return o.noTraffic = true; }},
         {"--nitro", "N", "with --race: nitro charges to start the run with (0 .. 99)",
          [](Options& o, const std::string& v) { return parseIndex(v, 99, o.nitro); }},
+        {"--autoplay", nullptr,
+         "a simple player plays the game: menus, race, results, back to the landing page",
+         [](Options& o, const std::string&) { return o.autoplay = true; }},
+        {"--runs", "N", "with --autoplay: the runs to play before quitting (1 .. 1000)",
+         [](Options& o, const std::string& v) {
+             return parseIndex(v, 1000, o.runs) && o.runs > 0;
+         }},
         {"--screenshot", "FILE",
          "in a window on a simulated clock: save the frame at --at as a PNG and exit",
          [](Options& o, const std::string& v) {
@@ -196,6 +203,12 @@ const std::vector<Pairing>& pairingTable() {
          "--track-test drives a stand-in car and cannot go with --car"},
         {Rule::Needs, "--gates-every", {"--race"}, "--gates-every needs --race"},
         {Rule::Needs, "--nitro", {"--race"}, "--nitro needs --race"},
+        {Rule::Needs, "--runs", {"--autoplay"}, "--runs needs --autoplay"},
+        {Rule::Excludes,
+         "--autoplay",
+         {"--race", "--track-test", "--bench-render"},
+         "--autoplay plays through the menus and cannot go with --race, --track-test or "
+         "--bench-render"},
         {Rule::Needs,
          "--no-traffic",
          {"--race", "--bench-render"},

@@ -11,6 +11,7 @@
 #include "engine/app/Engine.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/app/WindowedDriver.h"
+#include "harness/AutoplayRun.h"
 #include "harness/RaceRun.h"
 #include "harness/RenderBenchRun.h"
 #include "harness/ScreenshotRun.h"
@@ -34,6 +35,7 @@ std::unique_ptr<harness::RunMode> pickRunMode(const rushline::Options& o) {
     std::unique_ptr<harness::RunMode> mode;
     if (o.trackTestSpeed > 0)
         mode = std::make_unique<harness::TrackTestRun>(o.world, o.trackTestSpeed);
+    if (o.autoplay) mode = std::make_unique<harness::AutoplayRun>(o.runs);
     if (o.race || bench) {
         // Screenshots and benchmarks draw with nobody playing: the driving script takes the wheel.
         const bool scripted = o.headless || shot || bench;

@@ -1,0 +1,236 @@
+// The menu pages: landing, garage, game mode, world map, booster shop, daily bonus and the
+// quit dialog. Garage, map, booster shop and daily bonus are plain stand-ins for now.
+#include <string>
+
+#include "content/InterfacePages.h"
+#include "content/UiKit.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/base/GameSetup.h"
+#include "game/race/MissionMan.h"
+#include "game/ui/LandingPage.h"
+#include "game/ui/StandInBoosterPage.h"
+#include "game/ui/StandInDailyBonusPage.h"
+#include "game/ui/StandInGaragePage.h"
+#include "game/ui/StandInMapPage.h"
+#include "game/ui/UIManager.h"
+
+namespace content::ui {
+
+namespace {
+
+using engine::GameObject;
+using game::UIManager;
+
+// Calls a page manager operation at click time (the manager lives as long as the interface).
+template <class F>
+std::function<void()> onUi(F f) {
+    return [f] {
+        if (UIManager* m = UIManager::Existing()) f(*m);
+    };
+}
+
+GameObject& page(GameObject& canvas, const char* name, bool shade = true) {
+    GameObject& p = group(canvas, name);
+    if (shade) backdrop(p);
+    p.setActive(false);
+    return p;
+}
+
+void landing(GameObject& canvas, UIManager& ui) {
+    GameObject& p = page(canvas, "LandingPage", false);
+    backdrop(p, {0.02f, 0.03f, 0.06f, 0.55f});
+    auto& lp = p.addComponent<game::LandingPage>();
+    ui.landingPage = &lp;
+    label(p, "Title", {{0.5f, 0}, {0, 110}, {1000, 130}, {0.5f, 0}}, "RUSHLINE", 112,
+          colors::kAmber);
+    label(p, "Tagline", {{0.5f, 0}, {0, 240}, {1000, 40}, {0.5f, 0}},
+          "WEAVE THROUGH TRAFFIC  ·  BEAT THE CLOCK", 28, colors::kWhite);
+    ButtonStyle play;
+    play.sprite = "icon_play";
+    play.fontSize = 52;
+    play.radius = 28;
+    button(
+        p, "Play", {{0.5f, 0.5f}, {0, 40}, {380, 108}}, "PLAY", [&lp] { lp.OnClickPlay(); }, play);
+    struct Entry {
+        const char* name;
+        const char* caption;
+        const char* sprite;
+        std::function<void()> click;
+    };
+    const Entry entries[] = {
+        {"Options", "OPTIONS", "icon_gear", [&lp] { lp.OnClickOptions(); }},
+        {"DailyBonus", "DAILY BONUS", "icon_star",
+         onUi([](UIManager& m) { m.ShowPage(game::UIPages::DailyBonus); })},
+        {"Ranks", "RANKS", "icon_flag", onUi([](UIManager& m) { m.ShowPopup(1); })},
+    };
+    float x = -300;
+    for (const Entry& e : entries) {
+        ButtonStyle s = secondary();
+        s.sprite = e.sprite;
+        button(p, e.name, {{0.5f, 0.5f}, {x, 170}, {280, 76}}, e.caption, e.click, s);
+        x += 300;
+    }
+    ButtonStyle quit = secondary();
+    quit.sprite = "icon_close";
+    button(p, "Quit", {{0, 1}, {24, -22}, {170, 64}, {0, 1}}, "QUIT",
+           onUi([](UIManager& m) { m.QuitGamePanel(); }), quit);
+    coinsPill(p, ui);
+}
+
+void garage(GameObject& canvas, UIManager& ui) {
+    GameObject& p = page(canvas, "GaragePage");
+    auto& g = p.addComponent<game::StandInGaragePage>();
+    ui.garagePage = &p;
+    pageTitle(p, "GARAGE", "Pick your car");
+    engine::Image& card = panel(p, "Car", {{0.5f, 0.5f}, {0, -10}, {640, 260}}, colors::kPanel);
+    g.carName = &label(card.gameObject(), "Name", {{0.5f, 0.5f}, {0, -20}, {560, 90}}, "", 64);
+    label(card.gameObject(), "Hint", {{0.5f, 0.5f}, {0, 70}, {560, 40}},
+          "Upgrades and the car show arrive with the full garage", 22, colors::kMuted);
+    ButtonStyle arrow = secondary();
+    arrow.sprite = "icon_left";
+    button(
+        p, "Previous", {{0.5f, 0.5f}, {-420, -10}, {110, 110}}, "",
+        [&g] { g.MoveLeftRightGarage(false); }, arrow);
+    arrow.sprite = "icon_right";
+    button(
+        p, "Next", {{0.5f, 0.5f}, {420, -10}, {110, 110}}, "",
+        [&g] { g.MoveLeftRightGarage(true); }, arrow);
+    ButtonStyle play;
+    play.sprite = "icon_play";
+    button(
+        p, "Play", {{0.5f, 1}, {0, -60}, {340, 96}, {0.5f, 1}}, "PLAY", [&g] { g.OnClickPlay(); },
+        play);
+    backArrow(p);
+    coinsPill(p, ui);
+}
+
+void gameMode(GameObject& canvas, UIManager& ui) {
+    GameObject& p = page(canvas, "GameModePage");
+    ui.gameModePage = &p;
+    pageTitle(p, "GAME MODE", "How does the traffic drive?");
+    struct Mode {
+        const char* name;
+        const char* caption;
+        const char* sprite;
+        const char* note;
+    };
+    const Mode modes[] = {
+        {"OneWay", "ONE WAY", "icon_up", "Every lane drives your way"},
+        {"TwoWay", "TWO WAY", "icon_down", "Oncoming lanes to dodge"},
+        {"PoliceChase", "POLICE CHASE", "icon_flash", "Outrun the police"},
+    };
+    float x = -400;
+    for (int i = 0; i < 3; ++i) {
+        const Mode& m = modes[i];
+        ButtonStyle s = secondary();
+        s.radius = 26;
+        engine::Button& b = button(p, m.name, {{0.5f, 0.5f}, {x, 20}, {360, 300}}, "",
+                                   onUi([i](UIManager& u) { u.SetTrafficDirection(i); }), s);
+        GameObject& o = b.gameObject();
+        icon(o, "Icon", {{0.5f, 0}, {0, 80}, {96, 96}, {0.5f, 0.5f}}, m.sprite, colors::kAmber);
+        label(o, "Label", {{0.5f, 0}, {0, 170}, {330, 56}, {0.5f, 0.5f}}, m.caption, 40);
+        label(o, "Note", {{0.5f, 0}, {0, 230}, {330, 40}, {0.5f, 0.5f}}, m.note, 24,
+              colors::kMuted);
+        x += 400;
+    }
+    backArrow(p);
+    coinsPill(p, ui);
+}
+
+void worldMap(GameObject& canvas, UIManager& ui) {
+    GameObject& p = page(canvas, "MapPage");
+    auto& map = p.addComponent<game::StandInMapPage>();
+    ui.mapPage = &p;
+    pageTitle(p, "CHOOSE A WORLD");
+    const auto& worlds = game::GameSetup::Instance().worldInfo;
+    const int n = static_cast<int>(worlds.size());
+    const int perRow = n > 4 ? 3 : 2;
+    for (int w = 0; w < n; ++w) {
+        const float col = static_cast<float>(w % perRow) - (perRow - 1) * 0.5f;
+        const float row = static_cast<float>(w / perRow);
+        ButtonStyle s = secondary();
+        s.sprite = "icon_flag";
+        s.fontSize = 32;
+        engine::Button& b = button(
+            p, "World" + std::to_string(w),
+            {{0.5f, 0}, {col * 420, 230 + row * 130}, {390, 108}, {0.5f, 0}}, worlds[w].worldName,
+            [&map, w] { map.BtnClickedPlay(w); }, s);
+        map.worldButtons.emplace_back(&b);
+        map.worldLabels.emplace_back(captionOf(b));
+    }
+    backArrow(p);
+    coinsPill(p, ui);
+}
+
+void boosterShop(GameObject& canvas, UIManager& ui) {
+    GameObject& p = page(canvas, "BoosterPage");
+    auto& shop = p.addComponent<game::StandInBoosterPage>();
+    ui.getBoosterPage = &p;
+    pageTitle(p, "GET READY", "Boosters arrive with the full shop");
+    engine::Image& card = panel(p, "Mission", {{0.5f, 0.5f}, {0, -20}, {760, 220}}, colors::kPanel);
+    GameObject& c = card.gameObject();
+    label(c, "Heading", {{0.5f, 0}, {0, 40}, {700, 40}}, "YOUR MISSION", 26, colors::kAmber);
+    auto* missions = game::MissionMan::Existing();
+    engine::Text& desc = label(c, "Description", {{0.5f, 0.5f}, {0, 0}, {700, 60}}, "", 40);
+    engine::Text& reward =
+        label(c, "Reward", {{0.5f, 1}, {0, -40}, {700, 40}}, "", 28, colors::kMuted);
+    if (missions) {
+        missions->missionDesc.emplace_back(&desc);
+        missions->rewardDesc.emplace_back(&reward);
+    }
+    ButtonStyle play;
+    play.sprite = "icon_play";
+    shop.PlayButton = &button(
+        p, "Play", {{0.5f, 1}, {0, -60}, {340, 96}, {0.5f, 1}}, "PLAY",
+        [&shop] { shop.OnClickedPlay(); }, play);
+    coinsPill(p, ui);
+}
+
+void dailyBonus(GameObject& canvas, UIManager& ui) {
+    GameObject& p = page(canvas, "DailyBonusPage");
+    auto& page = p.addComponent<game::StandInDailyBonusPage>();
+    ui.dailyBonusPage = &p;
+    engine::Image& card = panel(p, "Card", {{0.5f, 0.5f}, {0, 0}, {700, 360}}, colors::kPanel);
+    GameObject& c = card.gameObject();
+    icon(c, "Star", {{0.5f, 0}, {0, 70}, {80, 80}}, "icon_star", colors::kAmber);
+    label(c, "Title", {{0.5f, 0}, {0, 150}, {640, 60}}, "DAILY BONUS", 48);
+    label(c, "Note", {{0.5f, 0}, {0, 215}, {640, 40}}, "Daily rewards arrive soon", 28,
+          colors::kMuted);
+    button(c, "Close", {{0.5f, 1}, {0, -30}, {240, 76}, {0.5f, 1}}, "CLOSE",
+           [&page] { page.OnClickClose(); });
+}
+
+void quitDialog(GameObject& canvas, UIManager& ui) {
+    GameObject& p = page(canvas, "QuitPage");
+    ui.QuitPanelMode = &p;
+    engine::Image& card = panel(p, "Card", {{0.5f, 0.5f}, {0, 0}, {620, 300}}, colors::kPanel);
+    GameObject& c = card.gameObject();
+    label(c, "Question", {{0.5f, 0}, {0, 90}, {560, 70}}, "QUIT RUSHLINE?", 48);
+    ButtonStyle no = secondary();
+    button(c, "No", {{0.5f, 1}, {-140, -40}, {240, 84}, {0.5f, 1}}, "NO",
+           onUi([](UIManager& m) { m.QuitNo(); }), no);
+    ButtonStyle yes;
+    yes.fill = colors::kRed;
+    yes.ink = colors::kWhite;
+    button(c, "Yes", {{0.5f, 1}, {140, -40}, {240, 84}, {0.5f, 1}}, "YES",
+           onUi([](UIManager& m) { m.QuitYes(); }), yes);
+}
+
+}  // namespace
+
+void buildMenuPages(GameObject& canvas, UIManager& ui) {
+    landing(canvas, ui);
+    garage(canvas, ui);
+    gameMode(canvas, ui);
+    worldMap(canvas, ui);
+    boosterShop(canvas, ui);
+    dailyBonus(canvas, ui);
+    quitDialog(canvas, ui);
+    // Screen 0 is the landing page: start-up and the garage's back show it alone.
+    ui.gameScreens = {ui.landingPage ? &ui.landingPage->gameObject() : nullptr, ui.garagePage,
+                      ui.gameModePage, ui.mapPage, ui.getBoosterPage};
+}
+
+}  // namespace content::ui

@@ -1,0 +1,50 @@
+#include "harness/AutoplayRun.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/app/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "game/race/PlayerDataPersistant.h"
+
+namespace harness {
+
+AutoplayRun::AutoplayRun(int runs) : runs_(runs) {}
+
+void AutoplayRun::start(engine::Engine& engine, int mainScene) {
+    engine.routines().start(joinMainScene(engine, mainScene));
+}
+
+engine::Routine AutoplayRun::joinMainScene(engine::Engine& engine, int mainScene) {
+    co_await engine::WaitUntil{
+        [&engine, mainScene] { return engine.scenes().activeScene().buildIndex() == mainScene; }};
+    engine::GameObject& o = engine.createObject("Autoplay");
+    engine.scenes().dontDestroyOnLoad(o);
+    auto& pilot = o.addComponent<MenuPilot>();
+    pilot.runs = runs_;
+    pilot_ = &pilot;
+}
+
+void AutoplayRun::writeReport(nlohmann::json& report) const {
+    const MenuPilot* p = pilot_.get();
+    if (!p) return;
+    report["pages"] = p->pages;
+    nlohmann::json runs = nlohmann::json::array();
+    for (const MenuPilot::RunRecord& r : p->records) {
+        runs.push_back({{"result", r.result},
+                        {"distance", r.distance},
+                        {"coins_collected", r.coinsCollected},
+                        {"coins_credited", r.coinsCredited},
+                        {"xp_credited", r.xpCredited},
+                        {"mission",
+                         {{"type", r.missionType},
+                          {"progress", r.missionProgress},
+                          {"target", r.missionTarget},
+                          {"done", r.missionDone}}}});
+    }
+    report["runs"] = runs;
+    report["focus_moves"] = p->focusMoves;
+    report["direct_selects"] = p->directSelects;
+    report["profile_coins"] = game::PlayerDataPersistant::Instance().Coins();
+}
+
+}  // namespace harness

@@ -1,0 +1,24 @@
+// The run of --autoplay: the game from its landing page, played by the menu pilot for a
+// number of runs; the report lists the pages it saw and how each run went.
+#pragma once
+
+#include "engine/routines/Routine.h"
+#include "engine/scene/Ref.h"
+#include "harness/MenuPilot.h"
+#include "harness/RunMode.h"
+
+namespace harness {
+
+class AutoplayRun : public RunMode {
+  public:
+    explicit AutoplayRun(int runs);
+    void start(engine::Engine& engine, int mainScene) override;
+    void writeReport(nlohmann::json& report) const override;
+
+  private:
+    engine::Routine joinMainScene(engine::Engine& engine, int mainScene);
+    int runs_;
+    engine::Ref<MenuPilot> pilot_;
+};
+
+}  // namespace harness

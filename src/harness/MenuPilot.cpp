@@ -1,0 +1,180 @@
+#include "harness/MenuPilot.h"
+
+#include <cmath>
+
+#include "engine/app/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiEventSystem.h"
+#include "game/base/MissionType.h"
+#include "game/race/DataForUI.h"
+#include "game/race/GamePlay.h"
+#include "game/race/MissionMan.h"
+#include "game/ui/GameOverPage.h"
+#include "game/ui/InGameUIPage.h"
+#include "game/ui/LandingPage.h"
+#include "game/ui/PopupsMan.h"
+#include "game/ui/UIManager.h"
+#include "harness/LookaheadDriver.h"
+
+namespace harness {
+
+namespace {
+
+bool shown(const engine::GameObject* o) {
+    return o && o->activeInHierarchy();
+}
+
+float now(engine::Engine& e) {
+    return static_cast<float>(e.time().realtimeSinceStartup());
+}
+
+}  // namespace
+
+void MenuPilot::start() {
+    pages.reserve(64);
+    records.reserve(static_cast<size_t>(runs > 0 ? runs : 1));
+}
+
+std::string_view MenuPilot::visiblePage() const {
+    game::UIManager* ui = game::UIManager::Existing();
+    if (!ui) return {};
+    game::InGameUIPage* hud = ui->inGamePage.get();
+    if (hud && hud->gameOverPage && shown(&hud->gameOverPage->gameObject())) return "Results";
+    if (game::PopupsMan* pm = ui->popupsMan.get(); pm && shown(&pm->gameObject()))
+        return pm->FromGamePlay() ? "Pause" : "Popup";
+    if (shown(ui->QuitPanelMode.get())) return "QuitPage";
+    if (shown(ui->dailyBonusPage.get())) return "DailyBonus";
+    if (hud && shown(&hud->gameObject())) return "InGame";
+    if (shown(ui->getBoosterPage.get())) return "BuyBooster";
+    if (shown(ui->mapPage.get())) return "Map";
+    if (shown(ui->gameModePage.get())) return "GameMode";
+    if (shown(ui->garagePage.get())) return "Garage";
+    if (ui->landingPage && shown(&ui->landingPage->gameObject())) return "LandingPage";
+    return {};
+}
+
+engine::Button* MenuPilot::buttonAt(const char* path) const {
+    engine::GameObject* root = engine().find("UIRoot");
+    engine::GameObject* o = root ? root->findChild(path) : nullptr;
+    return o && o->activeInHierarchy() ? o->getComponent<engine::Button>() : nullptr;
+}
+
+bool MenuPilot::pressByFocus(engine::Button* target) {
+    auto* events = engine().findObjectOfType<engine::UiEventSystem>();
+    if (!events || !target) return false;
+    if (target_.get() != target) {
+        target_ = target;
+        movesForTarget_ = 0;
+    }
+    auto* focused = dynamic_cast<engine::Component*>(events->selected());
+    if (focused == target) {
+        events->submit();
+        target_.reset();
+        return true;
+    }
+    if (movesForTarget_ >= kMaxMoves) {
+        // The layout left it out of reach of the arrows: take it as a pointer would.
+        ++directSelects;
+        events->select(target);
+        return false;
+    }
+    const auto* to = target->gameObject().getComponent<engine::RectTransform>();
+    const auto* from =
+        focused ? focused->gameObject().getComponent<engine::RectTransform>() : nullptr;
+    engine::UiVec dir{1, 0};
+    if (to && from) {
+        const engine::UiVec d =
+            to->canvasRect().at({0.5f, 0.5f}) - from->canvasRect().at({0.5f, 0.5f});
+        // One axis at a time, the longer first, as arrow keys go.
+        dir = std::fabs(d.x) >= std::fabs(d.y) ? engine::UiVec{d.x > 0 ? 1.0f : -1.0f, 0}
+                                               : engine::UiVec{0, d.y > 0 ? 1.0f : -1.0f};
+    }
+    events->navigate(dir);
+    ++movesForTarget_;
+    ++focusMoves;
+    return false;
+}
+
+void MenuPilot::driving(bool on) {
+    auto* driver = gameObject().getComponent<LookaheadDriver>();
+    if (on && !driver) driver = &gameObject().addComponent<LookaheadDriver>();
+    if (driver) driver->setEnabled(on);
+}
+
+void MenuPilot::readResults() {
+    game::GamePlay* gp = game::GamePlay::Existing();
+    game::UIManager* ui = game::UIManager::Existing();
+    RunRecord r;
+    r.result = gp && gp->CarHealth() <= 0 ? "health" : "time";
+    if (ui && ui->data4UI) r.distance = ui->data4UI->InterfaceDistance();
+    r.coinsCollected = gp ? gp->CoinsCollected() : 0;
+    if (game::MissionMan* m = game::MissionMan::Existing()) {
+        if (const game::GameMission* mission = m->CurrentMission()) {
+            r.missionType = std::string(game::toString(mission->type));
+            r.missionProgress = mission->currState;
+            r.missionTarget = mission->targetState;
+            r.missionDone = mission->isDone;
+        }
+    }
+    records.push_back(r);
+}
+
+void MenuPilot::actOnPage(std::string_view page) {
+    if (page == "Results") {
+        game::InGameUIPage* hud = game::UIManager::Existing()->inGamePage.get();
+        game::GameOverPage* results = hud ? hud->gameOverPage.get() : nullptr;
+        if (!results) return;
+        if (shown(results->saveMePanel.get())) {
+            pressByFocus(buttonAt("HudCanvas/HUD/Results/SaveMe/NoThanks"));
+            return;
+        }
+        if (resultsSince_ < 0) resultsSince_ = now(engine());
+        if (now(engine()) - resultsSince_ < kReadResultsSeconds) return;
+        if (!runRecorded_) {
+            readResults();
+            runRecorded_ = true;
+        }
+        if (pressByFocus(buttonAt("HudCanvas/HUD/Results/Results/MainMenu"))) {
+            const game::GameOverPage::Credit& c = results->LastCredit();
+            records.back().coinsCredited = c.coins + c.missionReward;
+            records.back().xpCredited = c.xp;
+        }
+        return;
+    }
+    resultsSince_ = -1;
+    if (page == "InGame" || page == "BuyBooster") {
+        runRecorded_ = false;
+        return;
+    }
+    if (page == "LandingPage") {
+        if (static_cast<int>(records.size()) >= runs) {
+            engine().application().quit();
+            return;
+        }
+        pressByFocus(buttonAt("MenuCanvas/LandingPage/Play"));
+    } else if (page == "Garage") {
+        pressByFocus(buttonAt("MenuCanvas/GaragePage/Play"));
+    } else if (page == "GameMode") {
+        pressByFocus(buttonAt("MenuCanvas/GameModePage/OneWay"));
+    } else if (page == "Map") {
+        pressByFocus(buttonAt("MenuCanvas/MapPage/World0"));
+    } else if (page == "QuitPage") {
+        pressByFocus(buttonAt("MenuCanvas/QuitPage/Card/No"));
+    } else if (page == "Popup" || page == "Pause" || page == "DailyBonus") {
+        if (game::UIManager* ui = game::UIManager::Existing()) ui->OnBack();
+    }
+}
+
+void MenuPilot::update() {
+    const std::string_view page = visiblePage();
+    if (!page.empty() && (pages.empty() || pages.back() != page)) pages.emplace_back(page);
+    driving(page == "InGame");
+    if (now(engine()) < nextActionAt_) return;
+    nextActionAt_ = now(engine()) + kThinkSeconds;
+    actOnPage(page);
+}
+
+}  // namespace harness

@@ -1,0 +1,69 @@
+// A first, simple player for --autoplay: it goes through the menus as a player does, moving
+// the keyboard focus to the button it wants and pressing it (landing → garage → game mode →
+// map → booster shop), drives the race with the look-ahead lane rule on the keys, declines
+// the continue on the results, reads them and goes back to the landing page; N times. It
+// keeps what the report says: the pages shown and each run's outcome.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class Button;
+class GameObject;
+}  // namespace engine
+
+namespace harness {
+
+class MenuPilot : public engine::Component {
+  public:
+    // Seconds between two of the pilot's actions, as a quick player's.
+    static constexpr float kThinkSeconds = 0.35f;
+    // The results count up for two seconds; the pilot reads them afterwards.
+    static constexpr float kReadResultsSeconds = 2.5f;
+    // Focus moves before the pilot gives up on navigating and takes the button directly.
+    static constexpr int kMaxMoves = 16;
+
+    int runs = 1;
+
+    struct RunRecord {
+        std::string result;  // "time" or "health"
+        int distance = 0;    // displayed metres
+        int coinsCollected = 0;
+        int coinsCredited = 0;
+        int xpCredited = 0;
+        std::string missionType;
+        int missionProgress = 0;
+        int missionTarget = 0;
+        bool missionDone = false;
+    };
+    std::vector<std::string> pages;
+    std::vector<RunRecord> records;
+    int focusMoves = 0;     // focus moves made
+    int directSelects = 0;  // buttons the focus could not reach
+
+    void start() override;
+    void update() override;
+
+  private:
+    std::string_view visiblePage() const;
+    // Moves the focus one step towards `target`, or presses it once it is focused. True when
+    // it pressed.
+    bool pressByFocus(engine::Button* target);
+    engine::Button* buttonAt(const char* path) const;
+    void actOnPage(std::string_view page);
+    void readResults();
+    void driving(bool on);
+
+    float nextActionAt_ = 0;
+    float resultsSince_ = -1;
+    bool runRecorded_ = false;
+    int movesForTarget_ = 0;
+    engine::Ref<engine::Button> target_;
+};
+
+}  // namespace harness
