@@ -36,7 +36,7 @@ void buildInterface(engine::GameObject& uiRoot) {
     // The HUD under the menus' popups; its controls take no keyboard focus (the arrows steer).
     ui::buildHud(canvas(uiRoot, "HudCanvas", 0, false), *ui);
     ui::buildMenuPages(canvas(uiRoot, "MenuCanvas", 1, true), *ui);
-    ui::buildPopups(canvas(uiRoot, "PopupCanvas", 10, true), *ui);
+    ui::buildPopups(canvas(uiRoot, "PopupCanvas", 30, true), *ui);
 }
 
 namespace ui {

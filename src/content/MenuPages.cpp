@@ -6,6 +6,7 @@
 #include "content/UiKit.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/base/GameSetup.h"
 #include "game/race/MissionMan.h"
@@ -31,8 +32,13 @@ std::function<void()> onUi(F f) {
     };
 }
 
+// Each page is a canvas of its own, later pages over earlier ones: the page on top takes the
+// pointer and the keyboard focus, not the page it covers.
 GameObject& page(GameObject& canvas, const char* name, bool shade = true) {
+    static constexpr int kFirstOrder = 2;
+    const int order = kFirstOrder + static_cast<int>(canvas.children().size());
     GameObject& p = group(canvas, name);
+    p.addComponent<engine::Canvas>().sortingOrder = order;
     if (shade) backdrop(p);
     p.setActive(false);
     return p;

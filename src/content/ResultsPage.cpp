@@ -101,7 +101,7 @@ void buildResults(GameObject& hud) {
     page.setActive(false);
     // Its own canvas above the HUD, taking the keyboard focus the HUD leaves to the steering.
     auto& canvas = page.addComponent<engine::Canvas>();
-    canvas.sortingOrder = 5;
+    canvas.sortingOrder = 20;
     group(page, "Shade").addComponent<engine::Image>().color = colors::kShade;
     auto& results = page.addComponent<GameOverPage>();
     saveMe(page, results);

@@ -62,7 +62,9 @@ TEST_F(AutoplayReport, EachRunGoesThroughTheMenusToTheResultsAndBack) {
         // The results credit the coins the run collected, and the mission's reward when done.
         const int reward = run["mission"]["done"].get<bool>() ? 1 : 0;
         EXPECT_GE(run["coins_credited"].get<int>(), run["coins_collected"].get<int>());
-        if (!reward) EXPECT_EQ(run["coins_credited"], run["coins_collected"]);
+        if (!reward) {
+            EXPECT_EQ(run["coins_credited"], run["coins_collected"]);
+        }
         EXPECT_EQ(run["xp_credited"], run["distance"].get<int>() / 100);
         EXPECT_FALSE(run["mission"]["type"].get<std::string>().empty());
         EXPECT_GT(run["mission"]["target"].get<int>(), 0);
