@@ -10,6 +10,7 @@
 #include "game/base/GameSetup.h"
 #include "game/race/DataForUI.h"
 #include "game/race/MissionMan.h"
+#include "game/ui/ScreenNeverSleep.h"
 #include "game/ui/UIManager.h"
 
 namespace content {
@@ -32,6 +33,7 @@ void buildInterface(engine::GameObject& uiRoot) {
     ui->data4UI = uiRoot.getComponent<game::DataForUI>();
     uiRoot.addComponent<engine::UiEventSystem>();
     uiRoot.addComponent<game::MissionMan>();
+    uiRoot.addComponent<game::ScreenNeverSleep>();
 
     // The HUD under the menus' popups; its controls take no keyboard focus (the arrows steer).
     ui::buildHud(canvas(uiRoot, "HudCanvas", 0, false), *ui);
