@@ -19,27 +19,6 @@
 #include "game/ui/UIManager.h"
 
 namespace game {
-// ---- MissionMan (helper A) ----
-GameMission* MissionMan::CurrentMission() {
-    return nullptr;
-}
-const GameMission* MissionMan::CurrentMission() const {
-    return nullptr;
-}
-void MissionMan::Init() {}
-void MissionMan::SelectAndFillMission() {}
-void MissionMan::SelectMission(int) {}
-void MissionMan::RegisterMissionEvent(MissionType) {}
-int MissionMan::MissionProgress() const {
-    return 0;
-}
-void MissionMan::SetMissionProgress(int) {}
-void MissionMan::NotifyMissionCompleted() {}
-const char* MissionMan::GetPostFix(int) {
-    return "Times";
-}
-void MissionMan::awake() {}
-
 // ---- GameOverPage, GameOverItem (helper A) ----
 void GameOverItem::SetValue(int) {}
 void GameOverItem::SetValueMission_GameOver() {}
