@@ -50,13 +50,13 @@ engine::Routine GameOverItem::countUp(engine::Ref<engine::Text> label, int targe
     return CountUp(engine().time(), label, target, from, kCountUpSeconds);
 }
 
-void GameOverItem::SetValue(int count) {
+void GameOverItem::SetValue(int rowCount) {
     const int perUnit = id >= 0 && id < kRows ? reward[static_cast<size_t>(id)] : 0;
-    this->count = count;
-    currency = saturate(static_cast<int64_t>(count) * perUnit);
+    count = rowCount;
+    currency = saturate(static_cast<int64_t>(rowCount) * perUnit);
     countsUp = true;
     WriteNumber(valueCurrency.get(), currency);
-    WriteNumber(valueText.get(), count);
+    WriteNumber(valueText.get(), rowCount);
     RestartCountUp();
 }
 

@@ -1,6 +1,8 @@
 #include "game/ui/GameOverPage.h"
 
 #include <cstdint>
+#include <iterator>
+#include <vector>
 
 #include "engine/app/Engine.h"
 #include "engine/base/Log.h"
