@@ -16,6 +16,7 @@
 #include "game/base/links/RacePages.h"
 #include "game/base/links/RaceRules.h"
 #include "game/race/GamePlay.h"
+#include "game/race/MissionMan.h"
 #include "game/track/EndlessPlayer.h"
 #include "game/traffic/SpawnManager.h"
 #include "game/vehicles/PlayerDynamics.h"
@@ -45,6 +46,16 @@ void DataForUI::awake() {
 void DataForUI::lateUpdate() {
     RacePages* pages = engine::findRole<RacePages>();
     if (pages && pages->IsHudActive()) UpdateSharedData();
+}
+
+int DataForUI::ReadInterfaceDistance() {
+    if (MissionMan* missions = MissionMan::Existing()) {
+        const GameMission* m = missions->CurrentMission();
+        if (m && m->type == MissionType::DriveForMeters) {
+            missions->SetMissionProgress(interfaceDistance);
+        }
+    }
+    return interfaceDistance;
 }
 
 void DataForUI::SetReferences() {

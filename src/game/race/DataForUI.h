@@ -37,6 +37,9 @@ class DataForUI : public engine::Component,
 
     // ---- properties ----
     int InterfaceDistance() const { return interfaceDistance; }
+    // The distance as the HUD and the results show it; a distance mission takes it as its
+    // progress, so both always show the same number.
+    int ReadInterfaceDistance();
     int ScoreDistanceMultiplier() const { return scoreDistanceMultiplier; }
     int WrongDirectionMultiplier() const { return wrongDirectionMultiplier; }
     int CheckpointDistance() const { return checkpointDistance; }

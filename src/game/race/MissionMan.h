@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/scene/Ref.h"
+#include "engine/scene/ResetOnCopy.h"
+#include "engine/scene/ResetOnCopyBase.h"
 #include "game/base/Singleton.h"
 #include "game/base/links/RaceMissions.h"
 #include "game/race/GameMission.h"
@@ -16,7 +18,14 @@ class Text;
 
 namespace game {
 
-class MissionMan : public Singleton<MissionMan>, public RaceMissions {
+// The catalogue is built when the manager is created; a copy builds its own.
+struct MissionManRun {
+    std::vector<GameMission> missions;
+};
+
+class MissionMan : public Singleton<MissionMan>,
+                   public RaceMissions,
+                   public engine::ResetOnCopyBase<MissionManRun> {
   public:
     using Roles = engine::RoleList<RaceMissions>;
 
@@ -25,20 +34,22 @@ class MissionMan : public Singleton<MissionMan>, public RaceMissions {
     std::vector<engine::Ref<engine::Text>> missionTitle;
     std::vector<engine::Ref<engine::Text>> missionDesc;
     std::vector<engine::Ref<engine::Text>> rewardDesc;
-    std::vector<GameMission> missions;
 
     // The run's mission, or null before the first draw.
     GameMission* CurrentMission();
     const GameMission* CurrentMission() const;
-    int CurrentIndex() const { return current_; }
+    int CurrentIndex() const { return run_->current; }
 
     void Init();
     void SelectAndFillMission();
-    // Draws catalogue entry `index` (tests and the autoplay pick it).
+    // Draws catalogue entry `index` (tests and the autoplay pick it); outside the catalogue
+    // nothing changes.
     void SelectMission(int index);
     void RegisterMissionEvent(MissionType type) override;
     void OnLaneChanged(int /*laneChange*/) override {}
     int MissionProgress() const;
+    // Also writes "progress/target" into the HUD's label, without allocating: the distance
+    // mission sets it at every refresh of the HUD.
     void SetMissionProgress(int progress);
     void NotifyMissionCompleted();
     static const char* GetPostFix(int index);
@@ -46,7 +57,10 @@ class MissionMan : public Singleton<MissionMan>, public RaceMissions {
     void awake() override;
 
   private:
-    int current_ = -1;
+    struct Runtime {
+        int current = -1;
+    };
+    engine::ResetOnCopy<Runtime> run_;
 };
 
 }  // namespace game

@@ -8,20 +8,32 @@
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/ResetOnCopy.h"
+#include "engine/scene/ResetOnCopyBase.h"
 
 namespace engine {
 class Button;
+class Rigidbody;
 class Text;
 }  // namespace engine
 
 namespace game {
 
+class DataForUI;
 class GameOverItem;
 
-class GameOverPage : public engine::Component {
+// The rows found on creation and the totals of the current opening.
+struct GameOverPageRun {
+    std::vector<engine::Ref<GameOverItem>> gameOverItems;
+    int totalCurrency = 0;
+    int totalScore = 0;
+};
+
+class GameOverPage : public engine::Component, public engine::ResetOnCopyBase<GameOverPageRun> {
   public:
     static constexpr int SAVE_ME_COST = 100;
     static constexpr float kTotalCountUpSeconds = 2;
+    static constexpr int kSaveMeSeconds = 10;
 
     engine::Ref<engine::Button> saveMeBtn;
     // The advert continue; hidden until a rewarded advert can pay for it.
@@ -31,9 +43,6 @@ class GameOverPage : public engine::Component {
     engine::Ref<engine::GameObject> gameOverItemsParent;
     engine::Ref<engine::Text> totalScoreText;
     engine::Ref<engine::Text> totalCurrencyWonText;
-    std::vector<engine::Ref<GameOverItem>> gameOverItems;
-    int totalCurrency = 0;
-    int totalScore = 0;
 
     // What the last leaving credited (the autoplay report reads it).
     struct Credit {
@@ -41,8 +50,9 @@ class GameOverPage : public engine::Component {
         int xp = 0;
         int missionReward = 0;
     };
-    const Credit& LastCredit() const { return lastCredit_; }
-    bool Credited() const { return credited_; }
+    const Credit& LastCredit() const { return run_->lastCredit; }
+    // The current opening has credited the run.
+    bool Credited() const { return run_->credited; }
 
     void SetActive(bool state);
     void ComputeProgress();
@@ -62,10 +72,20 @@ class GameOverPage : public engine::Component {
   private:
     // Experience, coins and a done mission's reward, once per opening; saved at once.
     void creditRun();
+    void freezePlayer();
+    void releasePlayer();
+    DataForUI* figures();
+    void startTotalsCountUp();
     engine::Routine countUp(engine::Ref<engine::Text> label, int target, int from);
 
-    bool credited_ = false;
-    Credit lastCredit_;
+    struct Runtime {
+        bool credited = false;
+        Credit lastCredit;
+        // The body this opening made kinematic, and what it was before.
+        engine::Ref<engine::Rigidbody> frozenBody;
+        bool bodyWasKinematic = false;
+    };
+    engine::ResetOnCopy<Runtime> run_;
 };
 
 }  // namespace game
