@@ -169,11 +169,14 @@ void InGameUIPage::refreshPlayer() {
     playerKinematics = tagged ? tagged->getComponent<PlayerDynamics>() : nullptr;
 }
 
-DataForUI* InGameUIPage::figures() const {
-    if (UIManager* ui = UIManager::Existing()) {
-        if (DataForUI* d = ui->data4UI.get()) return d;
-    }
-    return dynamic_cast<DataForUI*>(engine::findRole<RaceStats>());
+DataForUI* InGameUIPage::figures() {
+    if (DataForUI* cached = run_->figures.get()) return cached;
+    // Through the page manager; without one, whoever keeps the run's statistics.
+    DataForUI* found = nullptr;
+    if (UIManager* ui = UIManager::Existing()) found = ui->data4UI.get();
+    if (!found) found = dynamic_cast<DataForUI*>(engine::findRole<RaceStats>());
+    run_->figures = found;
+    return found;
 }
 
 void InGameUIPage::sendToPlayer(std::string_view event) {
@@ -248,7 +251,6 @@ void InGameUIPage::UpdateDistanceTime() {
         base != 0 ? 1.0f - static_cast<float>(left) / static_cast<float>(base) : 1.0f;
     if (engine::Image* bar = checkBarFill.get()) bar->setFillAmount(progress);
     if (engine::Scrollbar* bar = mileStoneBar.get()) bar->setValue(progress);
-    // TODO(figures): read through ReadInterfaceDistance once it reports to the mission.
     SetTickTockBar(data->InterfaceDistance());
 }
 

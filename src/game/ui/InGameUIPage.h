@@ -130,6 +130,8 @@ class InGameUIPage : public engine::Component,
     // ---- formatting ----
     // "mm:ss:tt" of seconds (tenths in the last pair); negative times read 0.
     static std::string MillisecondsToSeconds(float time);
+    // The same, appended to out (no allocation once out has room for it).
+    static void AppendClock(float time, std::string& out);
     void SetTickTockBar(int val);
     void SetSpeedData(bool first);
     void UpdateDistanceTime();
@@ -140,15 +142,12 @@ class InGameUIPage : public engine::Component,
     void onDisable() override;
     void lateUpdate() override;
 
-    // Appends "mm:ss:tt" to out (no allocation once out has room for it).
-    static void AppendClock(float time, std::string& out);
-
   private:
     engine::Routine ShowMissionNCountDown();
     engine::Routine PauseGameTask();
     void sendToPlayer(std::string_view event);
     void refreshPlayer();
-    DataForUI* figures() const;
+    DataForUI* figures();
     // Writes scratch into the label, in the room reserved for it.
     void writeScratch(engine::Text* label);
     void writeNumber(engine::Text* label, long long value);
@@ -160,7 +159,8 @@ class InGameUIPage : public engine::Component,
         bool pauseQueued = false;
         // Between "RaceStarted" and the end of the run.
         bool pauseAllowed = false;
-        std::string scratch;  // formatting without allocating each refresh
+        std::string scratch;             // formatting without allocating each refresh
+        engine::Ref<DataForUI> figures;  // found once, not every frame
     };
     engine::ResetOnCopy<Runtime> run_;
 };
