@@ -13,19 +13,14 @@
 #include "game/base/SafeMath.h"
 #include "game/base/TimeManager.h"
 #include "game/base/links/RaceCoins.h"
-#include "game/base/links/RacePages.h"
 #include "game/base/links/RaceRules.h"
 #include "game/race/GamePlay.h"
 #include "game/race/MissionMan.h"
-#include "game/track/EndlessPlayer.h"
 #include "game/traffic/SpawnManager.h"
 #include "game/vehicles/PlayerDynamics.h"
 #include "math/GameUtils.h"
 
 namespace game {
-
-static_assert(DataForUI::kExecutionOrder > EndlessPlayer::kExecutionOrder,
-              "the distances are read after the runner has moved");
 
 using Tessel::Vector3G;
 
@@ -39,13 +34,6 @@ void DataForUI::registerEvents(engine::EventTable& t) {
 
 void DataForUI::awake() {
     SetReferences();
-}
-
-// The HUD that will advance the figures after every frame does not exist yet, so they advance
-// themselves while a run is on screen.
-void DataForUI::lateUpdate() {
-    RacePages* pages = engine::findRole<RacePages>();
-    if (pages && pages->IsHudActive()) UpdateSharedData();
 }
 
 int DataForUI::ReadInterfaceDistance() {

@@ -28,8 +28,6 @@ class DataForUI : public engine::Component,
                   public engine::ResetOnCopyBase<DataForUIRun> {
   public:
     using Roles = engine::RoleList<RaceStats>;
-    // After the runner has followed the car this frame (EndlessPlayer runs at -100).
-    static constexpr int kExecutionOrder = 100;
 
     // ---- layout ----
     int maxBackwashMultiplier = 4;
@@ -47,7 +45,7 @@ class DataForUI : public engine::Component,
     int MaxCheckpointDistance() const { return maxCheckpointDistance; }
     PlayerDynamics* PlayerKinematics() const;
 
-    // Advances the distances from the player car's.
+    // Advances the distances from the player car's; the HUD calls it after every frame.
     void UpdateSharedData();
     void OnRestartRace();
     void SetReferences();
@@ -69,7 +67,6 @@ class DataForUI : public engine::Component,
     void OnChangePlayerCar() { SetReferences(); }
 
     void awake() override;
-    void lateUpdate() override;
 };
 
 }  // namespace game

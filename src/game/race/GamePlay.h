@@ -38,8 +38,8 @@ class TimeSource;
 // The clock's tuning fields are its own (a RaceTuning base), set from the asset by the scene.
 class GamePlay : public Singleton<GamePlay>, public RaceTuning, public RaceRules, public RaceCoins {
   public:
-    // Plays RaceCoins until the HUD takes the collision coins over.
-    using Roles = engine::RoleList<RaceRules, RaceCoins>;
+    // The HUD plays RaceCoins: collision coins reach the run through it.
+    using Roles = engine::RoleList<RaceRules>;
     using CarId = game::CarId;
     using GameplayStates = game::GameplayStates;
     using RunParameters = game::RunParameters;

@@ -6,14 +6,18 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/app/RoleRef.h"
 #include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/ResetOnCopy.h"
+#include "engine/scene/ResetOnCopyBase.h"
 #include "game/base/links/RaceCoins.h"
 #include "game/base/links/RaceHud.h"
+#include "game/base/links/RaceSounds.h"
 
 namespace engine {
 class Button;
@@ -25,14 +29,29 @@ class UiAnimator;
 
 namespace game {
 
+class DataForUI;
 class GameOverPage;
 class PlayerDynamics;
 class TickTock;
 class Timer;
 
-class InGameUIPage : public engine::Component, public RaceHud, public RaceCoins {
+// What one shown page finds and counts while it runs; a copy of the page starts afresh.
+struct InGameUIPageRun {
+    engine::Ref<engine::GameObject> player;
+    engine::Ref<PlayerDynamics> playerKinematics;
+    std::vector<engine::Ref<TickTock>> meterTextItem;  // collected on creation
+    float updateTimer = 0.1f;
+    float prevVal = 0;
+};
+
+class InGameUIPage : public engine::Component,
+                     public RaceHud,
+                     public RaceCoins,
+                     public engine::ResetOnCopyBase<InGameUIPageRun> {
   public:
     using Roles = engine::RoleList<RaceHud, RaceCoins>;
+    // After the runner has followed the car this frame (EndlessPlayer runs at -100).
+    static constexpr int kExecutionOrder = 100;
     static constexpr float kRefreshSeconds = 0.12f;
     static constexpr float kMissionSeconds = 3.1f;
     static constexpr float kCountdownSeconds = 3;
@@ -63,12 +82,7 @@ class InGameUIPage : public engine::Component, public RaceHud, public RaceCoins 
     // One control layout per input mode.
     std::vector<engine::Ref<engine::GameObject>> inputModeUI;
 
-    // ---- run time ----
-    engine::Ref<engine::GameObject> player;
-    engine::Ref<PlayerDynamics> playerKinematics;
-    std::vector<engine::Ref<TickTock>> meterTextItem;
-    float updateTimer = 0.1f;
-    float prevVal = 0;
+    engine::RoleRef<RaceSounds> sounds;
 
     // ---- displays the race controller calls ----
     void UpdateIngameCoinsText();
@@ -86,8 +100,8 @@ class InGameUIPage : public engine::Component, public RaceHud, public RaceCoins 
     void TrueMainMenu();
 
     // ---- RaceHud ----
-    void ShowCoins(int /*coins*/) override { UpdateIngameCoinsText(); }
-    void ShowHealth(int /*health*/) override { UpdateHealth(); }
+    void ShowCoins(int coins) override;
+    void ShowHealth(int health) override;
     void ShowNitroRatio(float ratio) override { OnNitroBarUpdate(ratio); }
     void ShowNitroDisplay(bool on) override { OnNitroActive(on); }
     void ShowNitroCount(int count) override;
@@ -104,7 +118,11 @@ class InGameUIPage : public engine::Component, public RaceHud, public RaceCoins 
     void ActivateNitro();
     // Pauses once at the end of the frame, and only while the pause button is interactable.
     void PauseClicked();
+    // Whether a pause press would act now: the page is shown, the button is interactable
+    // (from "RaceStarted" to the end of the run) and no pause is queued or held by the HUD.
     bool CanPause() const;
+    // The HUD holds a pause of the master source (and will release it on resume).
+    bool PausedByHud() const { return run_->pausedByHud; }
     void ActivatePausePanel(bool activate);
     void OnClickResume();
     void OnClickQuit();
@@ -112,6 +130,8 @@ class InGameUIPage : public engine::Component, public RaceHud, public RaceCoins 
     // ---- formatting ----
     // "mm:ss:tt" of seconds (tenths in the last pair); negative times read 0.
     static std::string MillisecondsToSeconds(float time);
+    // The same, appended to out (no allocation once out has room for it).
+    static void AppendClock(float time, std::string& out);
     void SetTickTockBar(int val);
     void SetSpeedData(bool first);
     void UpdateDistanceTime();
@@ -126,12 +146,21 @@ class InGameUIPage : public engine::Component, public RaceHud, public RaceCoins 
     engine::Routine ShowMissionNCountDown();
     engine::Routine PauseGameTask();
     void sendToPlayer(std::string_view event);
+    void refreshPlayer();
+    DataForUI* figures();
+    // Writes scratch into the label, in the room reserved for it.
+    void writeScratch(engine::Text* label);
+    void writeNumber(engine::Text* label, long long value);
+    void addCoins(long long coins);
 
     struct Runtime {
         // The HUD paused the master source and has not resumed it yet.
         bool pausedByHud = false;
         bool pauseQueued = false;
-        std::string scratch;  // formatting without allocating each refresh
+        // Between "RaceStarted" and the end of the run.
+        bool pauseAllowed = false;
+        std::string scratch;             // formatting without allocating each refresh
+        engine::Ref<DataForUI> figures;  // found once, not every frame
     };
     engine::ResetOnCopy<Runtime> run_;
 };

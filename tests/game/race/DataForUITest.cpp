@@ -32,8 +32,17 @@ int figuresRunParameter(const race_fakes::FakeRules& rules, game::RunParameters 
     return rules.runParameters[static_cast<size_t>(p)];
 }
 
+// Advances the figures after every frame while its object is shown, as the HUD does.
+class FiguresHud : public engine::Component {
+  public:
+    DataForUI* figures = nullptr;
+    void lateUpdate() override {
+        if (figures) figures->UpdateSharedData();
+    }
+};
+
 // The run's figures with the HUD shown, a player car whose distance the test writes, and the
-// race controller, purse and pages as stand-ins. The clock runs; one frame has run.
+// race controller, purse, pages and HUD as stand-ins. The clock runs; one frame has run.
 class RunFiguresTest : public testing_support::EngineTest {
   protected:
     RunFiguresTest() {
@@ -45,7 +54,10 @@ class RunFiguresTest : public testing_support::EngineTest {
         pages->hudActive = true;
         car = &makeCar("Player");
         pd = car->getComponent<game::PlayerDynamics>();
-        figures = &make("UIRoot").addComponent<DataForUI>();
+        GameObject& ui = make("UIRoot");
+        figures = &ui.addComponent<DataForUI>();
+        hud = &make("HUD", &ui);
+        hud->addComponent<FiguresHud>().figures = figures;
         frame();
     }
 
@@ -73,6 +85,7 @@ class RunFiguresTest : public testing_support::EngineTest {
     race_fakes::FakeRules* rules = nullptr;
     race_fakes::FakeCoins* coins = nullptr;
     race_fakes::FakePages* pages = nullptr;
+    GameObject* hud = nullptr;
     GameObject* car = nullptr;
     game::PlayerDynamics* pd = nullptr;
     DataForUI* figures = nullptr;
@@ -112,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing_support::CaseName());
 
 TEST_F(RunFiguresTest, TheyAdvanceOnlyWhileTheHudIsShown) {
-    pages->hudActive = false;
+    hud->setActive(false);
     driven(300);
     EXPECT_EQ(figures->InterfaceDistance(), 0);
     // The HUD's own call advances them.
@@ -272,8 +285,10 @@ class RunFiguresInARace : public race_fakes::RaceTest {
     RunFiguresInARace() {
         stats->setEnabled(false);
         figures = &eng().find("UIRoot")->addComponent<DataForUI>();
+        coins = &eng().find("Services")->addComponent<race_fakes::FakeCoins>();
     }
     DataForUI* figures = nullptr;
+    race_fakes::FakeCoins* coins = nullptr;
 };
 
 TEST_F(RunFiguresInARace, ANewRunRestartsThemAndTheControllersFactorsPriceTheCombo) {
@@ -288,7 +303,8 @@ TEST_F(RunFiguresInARace, ANewRunRestartsThemAndTheControllersFactorsPriceTheCom
     gp->coinsExponent = 2;
     for (int i = 0; i < 3; ++i)
         figures->IncreaseScoreMultiplier();
-    EXPECT_EQ(gp->CoinsCollected(), 4 + 6 + 9);
+    // The HUD adds them to the run (its own test follows them there).
+    EXPECT_EQ(coins->paid, (std::vector<int>{4, 6, 9}));
     EXPECT_EQ(gp->MaxRunCombo(), 3);
 }
 

@@ -1,0 +1,11 @@
+#include "game/ui/Timer.h"
+
+#include "engine/scene/GameObject.h"
+
+namespace game {
+
+void Timer::ShowHighSpeed(bool val) {
+    gameObject().setActive(val);
+}
+
+}  // namespace game
