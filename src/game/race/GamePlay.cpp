@@ -375,6 +375,8 @@ void GamePlay::OnSaveMeHelpingHandPressed(float extraTime) {
     engine::send(car, GameEvents::OnStartRunning);
     engine::broadcast(levelRootObject(), GameEvents::PlayerIsResurrected);
     if (RaceCar* c = Player()) c->KeepSpeedFor(2);
+    // The run goes on: it can be paused again.
+    if (RaceHud* h = hud.get()) h->SetPauseButtonInteractable(true);
 }
 
 // ---- clock and scoring ----------------------------------------------------------------------
