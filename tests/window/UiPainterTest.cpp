@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <cfloat>
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <utility>
 
@@ -16,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMetrics.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSprites.h"
 #include "support/EngineFixture.h"
@@ -127,6 +130,28 @@ TEST_F(UiPainterTest, AnOutlineDrawsEightCopiesBehindTheLettersAndAShadowOne) {
     EXPECT_EQ(paint(), 2 * plain);
     label.effect = engine::Text::Effect::Outline;
     EXPECT_EQ(paint(), 9 * plain);
+}
+
+// The window draws labels from DejaVu rasterised at 36 and 112 px; headless measures come from
+// an atlas of their own and must agree with both, at any size.
+TEST(UiTextMeasures, HeadlessMeasuresAreTheWindowsOwn) {
+    engine::TextMetrics metrics;
+    ASSERT_TRUE(metrics.fromFont());
+    ImFontAtlas atlas;
+    ImFont* small = atlas.AddFontFromFileTTF(engine::TextMetrics::kFontPath, 36);
+    ImFont* large = atlas.AddFontFromFileTTF(engine::TextMetrics::kFontPath, 112);
+    ASSERT_TRUE(small && large && atlas.Build());
+    for (const char* text : {"Play", "1 234 567", "Distance travelled\nBest: 12.4 km", "x"}) {
+        const char* end = text + std::strlen(text);
+        for (const float size : {14.0f, 36.0f, 60.0f, 112.0f, 180.0f}) {
+            const engine::UiVec m = metrics.measure(text, size);
+            for (ImFont* font : {small, large}) {
+                const ImVec2 drawn = font->CalcTextSizeA(size, FLT_MAX, 0, text, end);
+                EXPECT_NEAR(m.x, drawn.x, 0.01f) << text << " at " << size;
+                EXPECT_NEAR(m.y, drawn.y, 0.01f) << text << " at " << size;
+            }
+        }
+    }
 }
 
 }  // namespace
