@@ -120,6 +120,7 @@ struct WindowedDriver::Impl {
     void handleEvent(const SDL_Event& e);
     void setPaused();
     void applySleepTimeout();
+    bool createWindow();
     void toggleFullscreen();
     void windowResized();
     void saveSizeWhenSettled(bool now);
@@ -250,6 +251,23 @@ void WindowedDriver::Impl::applySleepTimeout() {
     }
     appliedSleep = wanted;
     sleepApplied = true;
+}
+
+// At the size and in the fullscreen choice the player left it in, unless told otherwise.
+bool WindowedDriver::Impl::createWindow() {
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = desktop.h = 0;
+    placement = placeWindow(options, engine.prefs(), desktop.w, desktop.h);
+    uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (placement.adjustable) flags |= SDL_WINDOW_RESIZABLE;
+    if (placement.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              placement.width, placement.height, flags);
+    if (!window) return false;
+    fullscreen = placement.fullscreen;
+    windowedSize[0] = placement.width;
+    windowedSize[1] = placement.height;
+    return true;
 }
 
 void WindowedDriver::Impl::toggleFullscreen() {
@@ -468,20 +486,9 @@ bool WindowedDriver::open(std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
-    SDL_DisplayMode desktop{};
-    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = desktop.h = 0;
-    d.placement = placeWindow(d.options, d.engine.prefs(), desktop.w, desktop.h);
-    uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (d.placement.adjustable) flags |= SDL_WINDOW_RESIZABLE;
-    if (d.placement.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (!d.createWindow()) return fail("cannot create the window");
     const int width = d.placement.width;
     const int height = d.placement.height;
-    d.window = SDL_CreateWindow(d.options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (!d.window) return fail("cannot create the window");
-    d.fullscreen = d.placement.fullscreen;
-    d.windowedSize[0] = width;
-    d.windowedSize[1] = height;
     d.windowId = SDL_GetWindowID(d.window);
     d.input.setWindow(d.windowId, d.pixelsPerPoint[0], d.pixelsPerPoint[1]);
 
