@@ -1,9 +1,10 @@
-// Engine hot paths: named-event delivery, role lookups and the headless frame. The game sends
-// events and runs frames all the time, so besides timing them each benchmark counts the heap
-// allocations made inside its timed loop, and the program fails when a warmed-up path allocates at
-// all.
+// Engine hot paths: named-event delivery, role lookups, the headless frame and a frame of the
+// interface. The game sends events and runs frames all the time, so besides timing them each
+// benchmark counts the heap allocations made inside its timed loop, and the program fails when a
+// warmed-up path allocates at all.
 
 #include <benchmark/benchmark.h>
+#include <imgui.h>
 
 #include <array>
 #include <cstdint>
@@ -17,8 +18,19 @@
 #include "engine/app/HeadlessDriver.h"
 #include "engine/base/Log.h"
 #include "engine/events/Events.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderWorld.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiPainter.h"
 
 namespace {
 
@@ -108,7 +120,9 @@ AllocRecord g_broadcast{"BM_BroadcastTree1000"};
 AllocRecord g_frame{"BM_HeadlessFrame1000Updaters"};
 AllocRecord g_role{"BM_RoleLookupIn1000Objects"};
 AllocRecord g_missing{"BM_MissingReceiverLine"};
-const std::array<AllocRecord*, 5> kRecords = {&g_send, &g_broadcast, &g_frame, &g_role, &g_missing};
+AllocRecord g_ui{"BM_UiFrame100Widgets"};
+const std::array<AllocRecord*, 6> kRecords = {&g_send, &g_broadcast, &g_frame,
+                                              &g_role, &g_missing,   &g_ui};
 
 void record(benchmark::State& state, AllocRecord& r, uint64_t allocs) {
     const int64_t iterations = state.iterations() > 0 ? state.iterations() : 1;
@@ -309,6 +323,109 @@ void BM_MissingReceiverLine(benchmark::State& state) {
     record(state, g_missing, allocs);
 }
 BENCHMARK(BM_MissingReceiverLine);
+
+// A page of 100 widgets, ten rows of ten: each an image with one of our sprites and a label that
+// fits itself and is outlined every other time, buttons and held controls by turns, press
+// feedback on the held ones.
+class PressGlow : public engine::Component, public engine::PointerHandler {
+  public:
+    bool Interactable() const override { return false; }
+    void OnPointerDown() override { ++presses; }
+    int64_t presses = 0;
+};
+
+struct UiPage {
+    std::vector<std::string> labels;
+    int64_t clicks = 0;
+    int64_t glows = 0;
+    std::vector<PressGlow*> glowing;
+};
+
+void buildUiPage(engine::Engine& eng, UiPage& page) {
+    static const char* const kSprites[] = {"icon_pause", "icon_star", "icon_coin", "round",
+                                           "gradient_v", "toggle_on", "icon_gear", ""};
+    engine::GameObject& root = eng.createObject("Page");
+    root.addComponent<engine::Canvas>();
+    eng.createObject("Events").addComponent<engine::UiEventSystem>();
+    page.labels.reserve(100);
+    for (int i = 0; i < 100; ++i) {
+        engine::GameObject& o = eng.createObject("Widget", &root);
+        const float x = 64 + 128 * static_cast<float>(i % 10);
+        const float y = 36 + 72 * static_cast<float>(i / 10);
+        o.addComponent<engine::RectTransform>().place({0, 0}, {x, y}, {120, 64});
+        auto& image = o.addComponent<engine::Image>();
+        image.sprite = kSprites[i % 8];
+        image.setFillAmount(i % 3 == 0 ? 0.5f : 1.0f);
+        auto& label = o.addComponent<engine::Text>();
+        page.labels.push_back("Upgrade number " + std::to_string(i));
+        label.text = page.labels.back();
+        label.bestFit = true;
+        label.effect = i % 2 ? engine::Text::Effect::Outline : engine::Text::Effect::None;
+        if (i % 2 == 0) {
+            o.addComponent<engine::Button>().addListener([&page] { ++page.clicks; });
+        } else {
+            o.addComponent<engine::PointerEvents>().onClick([&page] { ++page.clicks; });
+            page.glowing.push_back(&o.addComponent<PressGlow>());
+        }
+    }
+}
+
+// One frame of the interface as the window runs it: the pointer presses or lets go over another
+// widget, the event system takes it, the draw list is built and painted into ImGui.
+void uiFrame(Rig& rig, engine::UiDrawList& list, int64_t n) {
+    const int i = static_cast<int>((n / 2) % 100);
+    engine::Input& in = rig.engine.input();
+    // The page is laid out at 1280 x 720 and shown at 1920 x 1080.
+    in.setMousePosition(1.5f * (64 + 128 * static_cast<float>(i % 10)),
+                        1.5f * (36 + 72 * static_cast<float>(i / 10)));
+    in.setMouseButton(0, n % 2 == 0);
+    rig.driver.step();
+    list.build(rig.engine);
+    ImGui::NewFrame();
+    engine::paintUi(list);
+    ImGui::Render();
+}
+
+void BM_UiFrame100Widgets(benchmark::State& state) {
+    Rig rig;
+    rig.engine.render().screenWidth = 1920;
+    rig.engine.render().screenHeight = 1080;
+    UiPage page;
+    buildUiPage(rig.engine, page);
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(1920, 1080);
+    io.DeltaTime = 1.0f / 60.0f;
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    engine::UiDrawList list;
+    // Every widget pressed and clicked once, so every list and buffer has reached its size.
+    int64_t n = 0;
+    for (; n < 200 + 2 * kWarmupRuns; ++n)
+        uiFrame(rig, list, n);
+
+    const uint64_t before = bench::allocationCount();
+    for (auto _ : state) {
+        uiFrame(rig, list, n++);
+    }
+    const uint64_t allocs = bench::allocationCount() - before;
+    ImGui::DestroyContext();
+
+    int64_t glows = 0;
+    for (const PressGlow* g : page.glowing)
+        glows += g->presses;
+    const bool drawn = list.items().size() == 200;
+    if (!expect(state, g_ui, drawn, "the page did not draw its 100 images and 100 labels")) return;
+    if (!expect(state, g_ui, page.clicks >= 100 && glows >= 50,
+                "the pointer did not reach every widget (" + std::to_string(page.clicks) +
+                    " clicks, " + std::to_string(glows) + " glows)"))
+        return;
+    state.SetItemsProcessed(state.iterations() * 100);
+    record(state, g_ui, allocs);
+}
+BENCHMARK(BM_UiFrame100Widgets);
 
 // ---- checks -----------------------------------------------------------------------------
 

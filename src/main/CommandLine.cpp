@@ -57,6 +57,19 @@ bool parseCount(const std::string& text, uint64_t max, uint64_t& out) {
     return parseUnsigned(text, out) && out > 0 && out <= max;
 }
 
+// WIDTHxHEIGHT in window points, from a usable 320 x 240 to what any display could hold.
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    uint64_t w = 0, h = 0;
+    if (!parseUnsigned(text.substr(0, x), w) || !parseUnsigned(text.substr(x + 1), h)) return false;
+    constexpr uint64_t kMax = 16384;
+    if (w < 320 || h < 240 || w > kMax || h > kMax) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 constexpr uint64_t kDefaultBenchFrames = 300;
 // The window driver counts the benchmark's frames in an int.
 constexpr uint64_t kMaxBenchFrames = std::numeric_limits<int>::max();
@@ -148,6 +161,12 @@ const std::vector<OptionDef>& optionTable() {
              return parseCount(v, kMaxBenchFrames, o.benchRenderFrames);
          },
          true},
+        {"--window-size", "WxH",
+         "open the game window at W x H points (320x240 or more) instead of the size it was "
+         "left at",
+         [](Options& o, const std::string& v) {
+             return parseWindowSize(v, o.windowWidth, o.windowHeight);
+         }},
         {"--help", nullptr, "print this help and exit",
          [](Options& o, const std::string&) { return o.help = true; }},
     };
@@ -189,6 +208,15 @@ const std::vector<Pairing>& pairingTable() {
          "--bench-render",
          {"--frames", "--seconds"},
          "--bench-render runs its own number of frames; leave out --frames and --seconds"},
+        {Rule::Excludes,
+         "--window-size",
+         {"--headless"},
+         "--window-size sizes the window and cannot go with --headless"},
+        {Rule::Excludes,
+         "--window-size",
+         {"--screenshot", "--bench-render"},
+         "--window-size cannot go with --screenshot or --bench-render: their pictures have a "
+         "fixed size"},
         {Rule::Excludes,
          "--track-test",
          {"--race"},

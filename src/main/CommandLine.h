@@ -36,6 +36,9 @@ struct Options {
     bool atGiven = false;
     // In a window on a simulated clock, racing: time this many frames after a warm-up.
     uint64_t benchRenderFrames = 0;  // 0: no benchmark
+    // The game window's size; 0: the one the player left it at.
+    int windowWidth = 0;
+    int windowHeight = 0;
 };
 
 struct ParseResult {

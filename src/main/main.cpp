@@ -53,6 +53,11 @@ std::unique_ptr<harness::RunMode> pickRunMode(const rushline::Options& o) {
 int runInWindow(engine::Engine& engine, const rushline::Options& opt, harness::RunMode* mode,
                 RunTotals& totals) {
     engine::WindowOptions window;
+    if (opt.windowWidth > 0) {
+        window.width = opt.windowWidth;
+        window.height = opt.windowHeight;
+        window.sizeGiven = true;
+    }
     if (mode) mode->configureWindow(window);
     engine::WindowedDriver driver(engine, window);
     std::string error;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the window from outside: the probe checks what it shows, toggles the console with the
-# backquote key, resizes, minimises and refocuses the window and closes it; the game must report
-# the pause and focus changes and then exit cleanly.
+# backquote key, resizes, minimises and refocuses the window, presses F11 and closes it; the game
+# must report the pause and focus changes, exit cleanly, and open the next time at the size and
+# in the fullscreen choice it was left in.
 # Usage: console.sh RUSHLINE PROBE SHOT_DIR
 set -u
 rushline=$(realpath "$1")
@@ -47,6 +48,24 @@ esac
 # The console was shown, so its place is remembered with the player's data.
 if ! grep -q '^\[Window\]\[Console\]' "$work/data/imgui.ini" 2>/dev/null; then
     echo "FAIL: the console's settings were not saved in the data folder"
+    status=1
+fi
+# The probe left the window at 800 x 450 and asked for fullscreen: both are kept for the next
+# start, which opens that way.
+if ! grep -q '^\[info\] Fullscreen$' "$work/err"; then
+    echo "FAIL: F11 did not switch the window to fullscreen"
+    status=1
+fi
+for kv in '"WINDOW_WIDTH": *800' '"WINDOW_HEIGHT": *450' '"FULLSCREEN": *1'; do
+    if ! grep -Eq "$kv" "$work/data/prefs.json" 2>/dev/null; then
+        echo "FAIL: the preference file does not keep $kv"
+        status=1
+    fi
+done
+timeout 60 "$rushline" --frames 5 --data-dir "$work/data" >"$work/out2" 2>"$work/err2"
+if ! grep -q '^\[info\] Window 800x450 (fullscreen), ' "$work/err2"; then
+    echo "FAIL: the next start did not open as the window was left:"
+    cat "$work/err2"
     status=1
 fi
 [ "$status" -eq 0 ] && echo "PASS"

@@ -1,5 +1,6 @@
 // Drives a running game window from outside, as a player would: finds it on the X display,
-// reads back what it shows, presses the console key, resizes, minimises, focuses and closes it.
+// reads back what it shows, presses the console key, resizes, minimises, focuses, asks for
+// fullscreen and closes it.
 // Exits 0 when every check held, 1 with the reason otherwise. With --shots DIR it saves what it saw
 // there.
 #include <X11/Xatom.h>
@@ -319,6 +320,14 @@ int main(int argc, char** argv) {
     XSetInputFocus(display, win, RevertToNone, CurrentTime);
     XFlush(display);
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
+
+    // F11 asks for fullscreen. A bare X server has no window manager to grant it, so the
+    // script checks that the game heard it and kept the choice; the window must still draw.
+    pressKey(win, XK_F11);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (!waitFor(win, 10, shot, drawn))
+        fail("the window stopped drawing after F11", shot, {0, 0, shot.width, shot.height});
+    save(shot, "6-fullscreen");
 
     closeWindow(win);
     bool gone = false;

@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/ui/TextMetrics.h"
 
 namespace engine {
 
@@ -21,6 +22,7 @@ Engine::Engine(const EngineConfig& config)
       prefs_(std::make_unique<PreferenceStore>(config.dataDir)),
       input_(std::make_unique<Input>()),
       renderWorld_(std::make_unique<RenderWorld>()),
+      textMetrics_(std::make_unique<TextMetrics>()),
       physics_(std::make_unique<PhysicsWorld>()),
       world_(std::make_unique<SceneWorld>(*this, routines_, time_)) {
     current_ = this;

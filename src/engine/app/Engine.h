@@ -28,6 +28,7 @@ class PreferenceStore;
 class PhysicsWorld;
 class Input;
 class RenderWorld;
+class TextMetrics;
 
 struct EngineConfig {
     bool headless = true;
@@ -58,6 +59,8 @@ class Engine {
     Input& input() { return *input_; }
     RenderWorld& render() { return *renderWorld_; }
     const RenderWorld& render() const { return *renderWorld_; }
+    // Label sizes, headless as in the window.
+    TextMetrics& textMetrics() { return *textMetrics_; }
 
     SceneWorld& world() { return *world_; }
     const SceneWorld& world() const { return *world_; }
@@ -135,6 +138,7 @@ class Engine {
     // Before the scenes: components let go of what they hold down as they leave.
     std::unique_ptr<Input> input_;
     std::unique_ptr<RenderWorld> renderWorld_;
+    std::unique_ptr<TextMetrics> textMetrics_;
     // Before the scenes: the components leave the world when the scenes go.
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<SceneWorld> world_;

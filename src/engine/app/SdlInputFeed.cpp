@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderWorld.h"
@@ -200,6 +202,18 @@ void SdlInputFeed::setWindow(uint32_t windowId, float pixelsPerPointX, float pix
     pixelsPerPoint_[1] = pixelsPerPointY;
 }
 
+// Desktop tilt: the left stick's x when a pad is connected, else the mouse across the window.
+void SdlInputFeed::tiltFromStick(float stickX) {
+    if (!accelerometer_) input_.setAcceleration({Input::deadZoned(stickX), 0, 0});
+}
+
+// -1 at the window's left edge, 0 in the middle, +1 at its right edge.
+void SdlInputFeed::tiltFromMouse(float pixelX) {
+    if (accelerometer_ || controller_ || screen_.screenWidth <= 0) return;
+    const float half = static_cast<float>(screen_.screenWidth) * 0.5f;
+    input_.setAcceleration({std::clamp((pixelX - half) / half, -1.0f, 1.0f), 0, 0});
+}
+
 void SdlInputFeed::openController(int deviceIndex) {
     if (controller_ || !SDL_IsGameController(deviceIndex)) return;
     controller_ = SDL_GameControllerOpen(deviceIndex);
@@ -211,6 +225,7 @@ void SdlInputFeed::openController(int deviceIndex) {
     const char* name = SDL_GameControllerName(controller_);
     Log::info("Game controller: ", name ? name : "(unnamed)");
     input_.setGamepadConnected(true);
+    tiltFromStick(0);
 }
 
 void SdlInputFeed::openFirstController() {
@@ -226,6 +241,7 @@ void SdlInputFeed::closeController() {
     controller_ = nullptr;
     controllerId_ = -1;
     input_.setGamepadConnected(false);
+    tiltFromStick(0);  // level until the mouse moves
 }
 
 void SdlInputFeed::openAccelerometer() {
@@ -257,8 +273,9 @@ void SdlInputFeed::feed(const SDL_Event& e) {
         }
         case SDL_MOUSEMOTION:
             if (e.motion.windowID == windowId_) {
-                input.setMousePosition(static_cast<float>(e.motion.x) * pixelsPerPoint_[0],
-                                       static_cast<float>(e.motion.y) * pixelsPerPoint_[1]);
+                const float x = static_cast<float>(e.motion.x) * pixelsPerPoint_[0];
+                input.setMousePosition(x, static_cast<float>(e.motion.y) * pixelsPerPoint_[1]);
+                tiltFromMouse(x);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -320,6 +337,7 @@ void SdlInputFeed::feed(const SDL_Event& e) {
                 break;
             }
             input.setGamepadAxis(a, v);
+            if (a == GamepadAxis::LeftX) tiltFromStick(v);
             break;
         }
         case SDL_SENSORUPDATE:

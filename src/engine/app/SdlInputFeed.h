@@ -1,5 +1,7 @@
 // SDL's input events fed to the engine's Input: the tables from SDL's keys, buttons and axes
-// to the engine's, and the one game controller and accelerometer the game reads.
+// to the engine's, and the one game controller and accelerometer the game reads. A desktop has
+// no accelerometer, so tilt comes from the gamepad's left stick, or without a pad from where the
+// mouse is across the window.
 #pragma once
 
 #include <SDL.h>
@@ -30,6 +32,9 @@ class SdlInputFeed {
     void openFirstController();
     void closeController();
     void openAccelerometer();
+    // Without an accelerometer: the tilt a pad's stick or the mouse stands in for.
+    void tiltFromStick(float stickX);
+    void tiltFromMouse(float pixelX);
 
     Input& input_;
     const RenderWorld& screen_;

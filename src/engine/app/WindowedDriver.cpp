@@ -14,13 +14,16 @@
 #include "engine/app/Engine.h"
 #include "engine/app/LogConsole.h"
 #include "engine/app/SdlInputFeed.h"
+#include "engine/app/WindowPlacement.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/render/gl/ForwardRenderer.h"
 #include "engine/render/gl/FrameCapture.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/TextMetrics.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiPainter.h"
 
@@ -28,7 +31,7 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kFontPath = TextMetrics::kFontPath;
 constexpr float kFontSize = 16.0f;
 // The interface's labels come from two rasterisations, so that small ones stay crisp and big
 // ones sharp: each label takes the one nearest above its size.
@@ -44,6 +47,17 @@ constexpr double kSpinSeconds = 0.0015;
 constexpr double kDrawAheadSeconds = 0.25;
 // How long a suspended (minimised, not running in background) driver waits for an event.
 constexpr int kSuspendedWaitMs = 100;
+// A window being dragged to a new size sends many sizes; the last one is saved once it has
+// stood this long.
+constexpr double kSizeSaveDelaySeconds = 0.5;
+
+// F11, or Alt with Enter: the fullscreen switch, which the game never sees.
+bool isFullscreenKey(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return false;
+    const SDL_Scancode code = e.key.keysym.scancode;
+    const bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
+    return code == SDL_SCANCODE_F11 || (enter && (e.key.keysym.mod & KMOD_ALT));
+}
 
 }  // namespace
 
@@ -90,6 +104,13 @@ struct WindowedDriver::Impl {
     bool sleepApplied = false;
     SleepTimeout appliedSleep = SleepTimeout::SystemSetting;
 
+    WindowPlacement placement;
+    bool fullscreen = false;
+    // The windowed size last seen, in points: a size event that changes nothing stores nothing.
+    int windowedSize[2] = {0, 0};
+    bool sizeUnsaved = false;
+    uint64_t sizeChangedAt = 0;
+
     bool pacing = false;
     int pacedRate = 0;
     uint64_t deadline = 0;
@@ -99,8 +120,14 @@ struct WindowedDriver::Impl {
     void handleEvent(const SDL_Event& e);
     void setPaused();
     void applySleepTimeout();
+    bool createWindow();
+    void toggleFullscreen();
+    void windowResized();
+    void saveSizeWhenSettled(bool now);
     // The engine's frame with the picture drawn between simulation and end of frame.
     void frame() {
+        // The pointer meets this frame's layout even right after a resize.
+        uiDrawList.fitCanvases(engine);
         engine.simulate();
         render();
         engine.finishFrame();
@@ -113,6 +140,7 @@ struct WindowedDriver::Impl {
 };
 
 void WindowedDriver::Impl::shutdown() {
+    saveSizeWhenSettled(true);
     if (sceneReady) {
         scene.shutdown();
         sceneReady = false;
@@ -147,6 +175,10 @@ void WindowedDriver::Impl::setPaused() {
 }
 
 void WindowedDriver::Impl::handleEvent(const SDL_Event& e) {
+    if (placement.adjustable && isFullscreenKey(e)) {
+        if (e.type == SDL_KEYDOWN && !e.key.repeat) toggleFullscreen();
+        return;
+    }
     input.feed(e);
     switch (e.type) {
         case SDL_QUIT:
@@ -195,6 +227,7 @@ void WindowedDriver::Impl::handleEvent(const SDL_Event& e) {
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     updateScreenSize();
+                    windowResized();
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
                     quit = true;
@@ -218,6 +251,61 @@ void WindowedDriver::Impl::applySleepTimeout() {
     }
     appliedSleep = wanted;
     sleepApplied = true;
+}
+
+// At the size and in the fullscreen choice the player left it in, unless told otherwise.
+bool WindowedDriver::Impl::createWindow() {
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = desktop.h = 0;
+    placement = placeWindow(options, engine.prefs(), desktop.w, desktop.h);
+    uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (placement.adjustable) flags |= SDL_WINDOW_RESIZABLE;
+    if (placement.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              placement.width, placement.height, flags);
+    if (!window) return false;
+    fullscreen = placement.fullscreen;
+    windowedSize[0] = placement.width;
+    windowedSize[1] = placement.height;
+    return true;
+}
+
+void WindowedDriver::Impl::toggleFullscreen() {
+    const bool want = !fullscreen;
+    if (SDL_SetWindowFullscreen(window, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::warning("Cannot switch fullscreen ", want ? "on" : "off", ": ", SDL_GetError());
+        return;
+    }
+    fullscreen = want;
+    Log::info(want ? "Fullscreen" : "Windowed");
+    PreferenceStore& prefs = engine.prefs();
+    rememberFullscreen(prefs, want);
+    prefs.save();
+}
+
+// Only a windowed size is the player's choice: fullscreen takes the desktop's.
+void WindowedDriver::Impl::windowResized() {
+    if (!placement.adjustable || fullscreen ||
+        (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0)
+        return;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    if (width == windowedSize[0] && height == windowedSize[1]) return;
+    windowedSize[0] = width;
+    windowedSize[1] = height;
+    rememberWindowSize(engine.prefs(), width, height);
+    sizeUnsaved = true;
+    sizeChangedAt = SDL_GetPerformanceCounter();
+}
+
+void WindowedDriver::Impl::saveSizeWhenSettled(bool now) {
+    if (!sizeUnsaved) return;
+    const double since =
+        static_cast<double>(SDL_GetPerformanceCounter() - sizeChangedAt) * tickSeconds;
+    if (!now && since < kSizeSaveDelaySeconds) return;
+    sizeUnsaved = false;
+    engine.prefs().save();
 }
 
 void WindowedDriver::Impl::updateScreenSize() {
@@ -398,12 +486,9 @@ bool WindowedDriver::open(std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
-    const uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    const int width = d.options.width > 0 ? d.options.width : 1280;
-    const int height = d.options.height > 0 ? d.options.height : 720;
-    d.window = SDL_CreateWindow(d.options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (!d.window) return fail("cannot create the window");
+    if (!d.createWindow()) return fail("cannot create the window");
+    const int width = d.placement.width;
+    const int height = d.placement.height;
     d.windowId = SDL_GetWindowID(d.window);
     d.input.setWindow(d.windowId, d.pixelsPerPoint[0], d.pixelsPerPoint[1]);
 
@@ -479,7 +564,7 @@ bool WindowedDriver::open(std::string& error) {
 
     const GLubyte* version = glGetString(GL_VERSION);
     const GLubyte* renderer = glGetString(GL_RENDERER);
-    Log::info("Window ", width, "x", height, ", OpenGL ",
+    Log::info("Window ", width, "x", height, d.fullscreen ? " (fullscreen)" : "", ", OpenGL ",
               version ? reinterpret_cast<const char*>(version) : "?", " on ",
               renderer ? reinterpret_cast<const char*>(renderer) : "?", d.vsync ? ", vsync" : "");
     return true;
@@ -513,6 +598,7 @@ uint64_t WindowedDriver::run(uint64_t maxFrames, double maxSeconds) {
             break;
         }
         d.applySleepTimeout();
+        d.saveSizeWhenSettled(false);
         // Out of sight and not meant to run in the background: the game waits for the window
         // to come back instead of running frames nobody sees.
         if (d.reportedPause && !app.runInBackground()) {

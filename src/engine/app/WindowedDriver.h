@@ -1,7 +1,9 @@
 // Runs the engine in a window: an SDL2 window with an OpenGL 3.3 core context, the real
 // clock, the frame rate cap, window events turned into application pause and focus, the 3D
 // scene drawn by the forward renderer and the in-game log console (toggled with the backquote
-// key) drawn with Dear ImGui. For screenshots and benchmarks it can run on a simulated clock.
+// key) drawn with Dear ImGui. The window resizes, F11 or Alt+Enter switch fullscreen, and both
+// are remembered in the preference store. For screenshots and benchmarks it can run on a
+// simulated clock, at a fixed size.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,8 @@ class Engine;
 struct WindowOptions {
     int width = 1280;
     int height = 720;
+    // The size came from the command line: it wins over the one the player left the window at.
+    bool sizeGiven = false;
     std::string title = "Rushline";
     bool vsync = true;
     // > 0: a simulated clock that every frame advances by exactly this much, whatever the wall

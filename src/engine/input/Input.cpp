@@ -121,10 +121,13 @@ void Input::setGamepadAxis(GamepadAxis axis, float value) {
 float Input::GetGamepadAxis(GamepadAxis axis) const {
     const auto i = static_cast<size_t>(axis);
     if (i >= kGamepadAxisCount) return 0;
-    const float v = padAxes_[i];
+    return deadZoned(padAxes_[i]);
+}
+
+float Input::deadZoned(float v) {
     const float m = std::fabs(v);
-    if (m <= kDeadZone) return 0;
-    return std::copysign((m - kDeadZone) / (1.0f - kDeadZone), v);
+    if (!(m > kDeadZone)) return 0;  // NaN too
+    return std::copysign((std::min(m, 1.0f) - kDeadZone) / (1.0f - kDeadZone), v);
 }
 
 void Input::releaseAll() {

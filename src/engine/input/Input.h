@@ -108,6 +108,8 @@ class Input {
     bool GetGamepadButtonUp(GamepadButton b) const { return pad(b).up; }
     // With the dead zone applied.
     float GetGamepadAxis(GamepadAxis axis) const;
+    // A stick or trigger value with the dead zone taken out and the rest stretched to full travel.
+    static float deadZoned(float value);
 
     // ---- feeding (drivers, scripts, tests) ----
     void setKey(Key key, bool down);

@@ -16,6 +16,19 @@ namespace {
 PointerHandler* handlerOf(Component* c) {
     return c ? dynamic_cast<PointerHandler*>(c) : nullptr;
 }
+
+// Every enabled handler on the object of the widget that took the pointer hears it, so that a
+// press-feedback component beside a control follows the control. By index: a handler may add
+// components as it runs.
+template <class F>
+void forEachHandler(Component& chosen, F&& tell) {
+    const GameObject& o = chosen.gameObject();
+    for (size_t i = 0; i < o.componentCount(); ++i) {
+        Component* c = o.component(i);
+        PointerHandler* h = handlerOf(c);
+        if (h && c->isActiveAndEnabled()) tell(*h);
+    }
+}
 }  // namespace
 
 void UiEventSystem::awake() {
@@ -78,9 +91,11 @@ void UiEventSystem::press(int64_t id, UiVec at) {
     free->down = true;
     free->target = dynamic_cast<Component*>(h);
     free->last = at;
-    if (!h) return;
-    h->OnPointerDown();
-    tellPosition(*h, *free->target.get(), at);
+    Component* c = free->target.get();
+    if (!h || !c) return;
+    forEachHandler(*c, [](PointerHandler& each) { each.OnPointerDown(); });
+    // Only the widget that took the pointer follows it (a slider's handle).
+    tellPosition(*h, *c, at);
 }
 
 void UiEventSystem::tellPosition(PointerHandler& h, Component& c, UiVec pixel) {
@@ -101,12 +116,14 @@ void UiEventSystem::release(int64_t id, UiVec at, bool click) {
     Pointer* p = slot(id);
     if (!p) return;
     p->down = false;
-    PointerHandler* h = handlerOf(p->target.get());
+    Component* c = p->target.get();
+    PointerHandler* h = handlerOf(c);
     p->target.reset();
     if (!h) return;
-    h->OnPointerUp();
+    forEachHandler(*c, [](PointerHandler& each) { each.OnPointerUp(); });
     // A click is a release over the widget that was pressed, still willing to take it.
-    if (click && hitTest(at) == h) h->OnPointerClick();
+    if (click && hitTest(at) == h)
+        forEachHandler(*c, [](PointerHandler& each) { each.OnPointerClick(); });
 }
 
 void UiEventSystem::collect(GameObject& o) {
@@ -195,10 +212,11 @@ void UiEventSystem::navigate(UiVec direction) {
 
 void UiEventSystem::submit() {
     PointerHandler* h = selected();
-    if (!h) return;
-    h->OnPointerDown();
-    h->OnPointerUp();
-    h->OnPointerClick();
+    Component* c = dynamic_cast<Component*>(h);
+    if (!c) return;
+    forEachHandler(*c, [](PointerHandler& each) { each.OnPointerDown(); });
+    forEachHandler(*c, [](PointerHandler& each) { each.OnPointerUp(); });
+    forEachHandler(*c, [](PointerHandler& each) { each.OnPointerClick(); });
 }
 
 void UiEventSystem::readNavigation(const Input& in) {

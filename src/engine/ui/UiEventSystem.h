@@ -1,7 +1,8 @@
 // Takes the pointer to the interface: each frame it reads the mouse's left button and every
 // touch, finds the topmost interactable widget under each press (canvases by sorting order,
 // then the order widgets are drawn in: parents before children, siblings in order) and sends
-// it the press, the release and the click. Fingers are followed one by one, so steering and
+// the press, the release and the click to every enabled pointer handler of its object, so press
+// feedback beside a control hears them too. Fingers are followed one by one, so steering and
 // nitro can be held at once. The arrows and the d-pad move a focus over the widgets of the
 // topmost navigable canvas; Enter or the gamepad's A presses the focused one.
 #pragma once

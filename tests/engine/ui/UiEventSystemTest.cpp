@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 
@@ -155,6 +156,100 @@ TEST_F(UiEventTest, AListenerMayClearTheListenersWhileTheyRun) {
     b.Click();
     EXPECT_EQ(clicks, std::vector<std::string>{"Play"});
     EXPECT_EQ(b.listenerCount(), 0u);
+}
+
+// ---- every handler of the chosen object hears the pointer ---------------------------------------
+
+// Press feedback beside a control: never takes the pointer itself, hears what its control hears.
+class Feedback : public engine::Component, public engine::PointerHandler {
+  public:
+    std::vector<std::string>* heard = nullptr;
+    bool Interactable() const override { return false; }
+    void OnPointerDown() override { heard->push_back("down"); }
+    void OnPointerUp() override { heard->push_back("up"); }
+    void OnPointerClick() override { heard->push_back("click"); }
+};
+
+class UiForwardingTest : public UiEventTest {
+  protected:
+    Feedback& feedbackOn(GameObject& o) {
+        auto& f = o.addComponent<Feedback>();
+        f.heard = &heard;
+        return f;
+    }
+    void press(float x, float y) {
+        mouseAt(x, y);
+        eng().input().setMouseButton(0, true);
+        frame();
+    }
+    void releaseAt(float x, float y) {
+        mouseAt(x, y);
+        eng().input().setMouseButton(0, false);
+        frame();
+    }
+    std::vector<std::string> heard;
+};
+
+TEST_F(UiForwardingTest, FeedbackBesideAButtonHearsThePressTheReleaseAndTheClick) {
+    Button& b = button("Nitro", {640, 360});
+    feedbackOn(b.gameObject());
+    press(640, 360);
+    EXPECT_TRUE(b.pressed());
+    EXPECT_EQ(events->pressedBy(engine::UiEventSystem::kMouse), &b) << "the control is chosen";
+    EXPECT_EQ(heard, std::vector<std::string>{"down"});
+    releaseAt(640, 360);
+    EXPECT_EQ(heard, (std::vector<std::string>{"down", "up", "click"}));
+    EXPECT_EQ(clicks, std::vector<std::string>{"Nitro"});
+    // Released away from it: the feedback lets go too, and nothing clicks.
+    heard.clear();
+    press(640, 360);
+    releaseAt(10, 10);
+    EXPECT_EQ(heard, (std::vector<std::string>{"down", "up"}));
+    EXPECT_EQ(clicks.size(), 1u);
+}
+
+TEST_F(UiForwardingTest, FeedbackComesBeforeOrAfterTheControlAndASwitchedOffOneHearsNothing) {
+    // Feedback added first, and a second control of another kind on the same object.
+    GameObject& o = make("Left", canvasObject);
+    o.addComponent<engine::RectTransform>().place({0, 0}, {150, 600}, {200, 100});
+    feedbackOn(o);
+    Feedback& off = feedbackOn(o);
+    off.setEnabled(false);
+    auto& held = o.addComponent<engine::PointerEvents>();
+    held.onDown([this] { heard.push_back("held down"); });
+    held.onUp([this] { heard.push_back("held up"); });
+    press(150, 600);
+    EXPECT_TRUE(held.held());
+    EXPECT_EQ(heard, (std::vector<std::string>{"down", "held down"}));
+    releaseAt(150, 600);
+    EXPECT_EQ(heard, (std::vector<std::string>{"down", "held down", "up", "held up", "click"}));
+}
+
+TEST_F(UiForwardingTest, AWidgetWithOnlyFeedbackIsNeverChosenAndHearsNothing) {
+    Button& below = button("Below", {640, 360});
+    GameObject& over = make("Glow", canvasObject);
+    over.addComponent<engine::RectTransform>().place({0, 0}, {640, 360}, {200, 100});
+    feedbackOn(over);
+    press(640, 360);
+    EXPECT_EQ(events->hitTest({640, 360}), &below);
+    EXPECT_TRUE(below.pressed());
+    releaseAt(640, 360);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(clicks, std::vector<std::string>{"Below"});
+    // Nothing else under the pointer: nothing to press.
+    press(1200, 50);
+    releaseAt(1200, 50);
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(UiForwardingTest, ASubmittedFocusReachesTheFeedbackToo) {
+    Button& b = button("Play", {640, 360});
+    feedbackOn(b.gameObject());
+    events->select(&b);
+    eng().input().setKey(engine::Key::Enter, true);
+    frame();
+    EXPECT_EQ(heard, (std::vector<std::string>{"down", "up", "click"}));
+    EXPECT_EQ(clicks, std::vector<std::string>{"Play"});
 }
 
 // ---- keyboard and gamepad focus ----------------------------------------------------------------
