@@ -214,9 +214,8 @@ const std::vector<Pairing>& pairingTable() {
          "--window-size sizes the window and cannot go with --headless"},
         {Rule::Excludes,
          "--window-size",
-         {"--screenshot", "--bench-render"},
-         "--window-size cannot go with --screenshot or --bench-render: their pictures have a "
-         "fixed size"},
+         {"--bench-render"},
+         "--window-size cannot go with --bench-render: its frames are timed at a fixed size"},
         {Rule::Excludes,
          "--track-test",
          {"--race"},

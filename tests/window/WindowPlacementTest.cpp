@@ -134,9 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
         WindowArgs{"negative", {"--window-size", "-800x600"}, "'-800x600'"},
         WindowArgs{"words", {"--window-size", "bigxsmall"}, "'bigxsmall'"},
         WindowArgs{"headless", {"--headless", "--window-size", "800x600"}, "--headless"},
+        // A picture at another size shows how the layout fits that screen.
         WindowArgs{"screenshot",
                    {"--window-size", "800x600", "--screenshot", "a.png", "--at", "1"},
-                   "fixed size"},
+                   nullptr},
         WindowArgs{"bench", {"--bench-render", "--window-size", "800x600"}, "fixed size"}),
     [](const auto& info) { return std::string(info.param.name); });
 
