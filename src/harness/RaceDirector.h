@@ -55,6 +55,7 @@ class RaceDirector : public engine::Component, public game::RaceBoosters, public
     void OnTimeEnded();
     void OnBonusCollected(const game::BonusData& data);
 
+    void awake() override;
     void start() override;
     void update() override;
 
