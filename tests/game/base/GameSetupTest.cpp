@@ -1579,13 +1579,13 @@ TEST(GameSetupInstance, HoldsWhatWasSetUntilTheNextSet) {
 // ---------------------------------------------------------------------------------------------
 // Links for the browser
 
-struct LinkCase {
+struct WebLinkCase {
     const char* name;
     std::string url;
     bool web;
 };
 
-class GameSetupWebLink : public testing::TestWithParam<LinkCase> {};
+class GameSetupWebLink : public testing::TestWithParam<WebLinkCase> {};
 
 TEST_P(GameSetupWebLink, OnlyHttpAndHttpsPagesCount) {
     EXPECT_EQ(GameSetup::IsWebLink(GetParam().url), GetParam().web) << GetParam().url;
@@ -1593,15 +1593,15 @@ TEST_P(GameSetupWebLink, OnlyHttpAndHttpsPagesCount) {
 
 INSTANTIATE_TEST_SUITE_P(
     GameSetupEachLink, GameSetupWebLink,
-    testing::Values(LinkCase{"Https", "https://rushline.example/privacy", true},
-                    LinkCase{"Http", "http://rushline.example", true},
-                    LinkCase{"SchemeInCapitals", "HTTPS://rushline.example", true},
-                    LinkCase{"Empty", "", false}, LinkCase{"SchemeOnly", "http://", false},
-                    LinkCase{"NoScheme", "rushline.example", false},
-                    LinkCase{"File", "file:///etc/passwd", false},
-                    LinkCase{"Script", "javascript:alert(1)", false},
-                    LinkCase{"Mail", "mailto:team@rushline.example", false},
-                    LinkCase{"Space", "https://rushline.example/a b", false},
-                    LinkCase{"NewLine", "https://rushline.example/\nrm", false},
-                    LinkCase{"Tab", "https://rushline.example/\t", false}),
-    [](const testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+    testing::Values(WebLinkCase{"Https", "https://rushline.example/privacy", true},
+                    WebLinkCase{"Http", "http://rushline.example", true},
+                    WebLinkCase{"SchemeInCapitals", "HTTPS://rushline.example", true},
+                    WebLinkCase{"Empty", "", false}, WebLinkCase{"SchemeOnly", "http://", false},
+                    WebLinkCase{"NoScheme", "rushline.example", false},
+                    WebLinkCase{"File", "file:///etc/passwd", false},
+                    WebLinkCase{"Script", "javascript:alert(1)", false},
+                    WebLinkCase{"Mail", "mailto:team@rushline.example", false},
+                    WebLinkCase{"Space", "https://rushline.example/a b", false},
+                    WebLinkCase{"NewLine", "https://rushline.example/\nrm", false},
+                    WebLinkCase{"Tab", "https://rushline.example/\t", false}),
+    [](const testing::TestParamInfo<WebLinkCase>& info) { return std::string(info.param.name); });
