@@ -32,6 +32,7 @@ void StandInBoosterPage::onEnable() {
     if (MissionMan* missions = MissionMan::Instance()) missions->SelectAndFillMission();
     // The run is asked for at once, as if Play had been pressed.
     OnClickedPlay();
+    refreshPlayButton();
 }
 
 void StandInBoosterPage::onDisable() {
@@ -40,6 +41,10 @@ void StandInBoosterPage::onDisable() {
 }
 
 void StandInBoosterPage::update() {
+    refreshPlayButton();
+}
+
+void StandInBoosterPage::refreshPlayButton() {
     if (!PlayButton) return;
     const GamePlay* gp = GamePlay::Existing();
     PlayButton->interactable = !run_->requested && !(gp && gp->IsLoadingLevel());

@@ -33,6 +33,7 @@ class StandInBoosterPage : public engine::Component, public RaceBoosters {
     void update() override;
 
   private:
+    void refreshPlayButton();
     // The car the garage shows, or the first one.
     engine::GameObject* chosenCarTemplate();
 

@@ -218,7 +218,7 @@ void UIManager::StartReadyRoutine() {
 }
 
 engine::Routine UIManager::OnReadyEnded() {
-    // The sound manager starts the race music itself; there is no call for it here.
+    // No race music is started here: the sounds role has no call for it yet.
     co_await engine::WaitForSecondsRealtime{kReadyFirstWait};
     if (UIManager* ui = Existing()) ui->RefreshPlayerReferences();
     co_await engine::WaitForSecondsRealtime{kReadySecondWait};

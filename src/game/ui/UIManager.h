@@ -78,7 +78,8 @@ class UIManager : public Singleton<UIManager>,
 
     // ---- pages ----
     // The page table: each page hides the ones its row names and shows itself; the others
-    // keep their state. A value outside the table only changes currPage.
+    // keep their state. A value outside the table only changes currPage. Showing the HUD
+    // clears mainMenu; leaving a race sets it again.
     void ShowPage(UIPages newPage);
     // Screen `index` of gameScreens shown, every other screen hidden (an index outside the
     // list changes nothing).
