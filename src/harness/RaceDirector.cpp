@@ -23,6 +23,7 @@
 #include "game/vehicles/PlayerDynamics.h"
 #include "harness/DrivingScript.h"
 #include "harness/LookaheadDriver.h"
+#include "harness/PagesStandIn.h"
 #include "math/GameUtils.h"
 
 namespace harness {
@@ -67,6 +68,10 @@ int RaceDirector::TrafficSpawned() const {
 void RaceDirector::OnTimeEnded() {
     game::GamePlay* gp = game::GamePlay::Existing();
     result = gp && gp->CarHealth() <= 0 ? "health" : "time";
+}
+
+void RaceDirector::awake() {
+    putPageManagerBehind();
 }
 
 void RaceDirector::start() {

@@ -50,6 +50,7 @@ class RaceDirector : public engine::Component {
     void OnTimeEnded();
     void OnBonusCollected(const game::BonusData& data);
 
+    void awake() override;
     void start() override;
     void update() override;
 

@@ -31,6 +31,7 @@ class TrackTestDirector : public engine::Component,
     size_t createdTotal() const;
     int ambienceChanges() const;
 
+    void awake() override;
     void start() override;
     engine::Routine requestRun();
     void lateUpdate() override;

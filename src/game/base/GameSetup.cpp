@@ -1,5 +1,7 @@
 #include "game/base/GameSetup.h"
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <optional>
 #include <utility>
@@ -95,6 +97,29 @@ bool GameSetup::WorldInfo::isLaneBlocked(int index) const {
     return lanesToBlock[index];
 }
 
+bool GameSetup::IsWebLink(std::string_view url) {
+    auto startsWith = [url](std::string_view scheme) {
+        if (url.size() < scheme.size()) return false;
+        for (size_t i = 0; i < scheme.size(); ++i) {
+            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+        }
+        return true;
+    };
+    size_t rest = 0;
+    if (startsWith("https://")) {
+        rest = 8;
+    } else if (startsWith("http://")) {
+        rest = 7;
+    } else {
+        return false;
+    }
+    if (url.size() <= rest) return false;
+    return std::none_of(url.begin(), url.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u <= ' ' || u == 0x7f;
+    });
+}
+
 std::string GameSetup::LoadResult::message() const {
     std::string text;
     for (const std::string& e : errors) {
@@ -154,7 +179,7 @@ class SetupChecker : public JsonChecker {
         if (!isObject(root, "")) return;
         onlyKnown(root, "",
                   {"format", "version", "GameCars", "worldInfo", "iapItems", "dailyRewardPrices",
-                   "boostersPrices", "flags", "race", "spawn"});
+                   "boostersPrices", "flags", "links", "race", "spawn"});
         const std::string formatWhat = "\"" + std::string(kFormat) + "\"";
         read(root, "", "format", Need::Required, formatWhat, [&](const Json& v, auto& p) {
             if (!v.is_string() || v.get<std::string>() != kFormat) expected(p, formatWhat, v);
@@ -169,6 +194,7 @@ class SetupChecker : public JsonChecker {
         checkPrices(root, "dailyRewardPrices", s.dailyRewardPrices);
         checkPrices(root, "boostersPrices", s.boostersPrices);
         checkFlags(root, s);
+        checkLinks(root, s.links);
         checkRace(root, s.race);
         checkSpawn(root, s.spawn);
     }
@@ -591,6 +617,35 @@ class SetupChecker : public JsonChecker {
             readInt(v, p, "freeFuelCount", Need::Optional, s.freeFuelCount, 0);
             readInt(v, p, "freeCoinCount", Need::Optional, s.freeCoinCount, 0);
             readBool(v, p, "useFb", s.useFb);
+        });
+    }
+
+    void checkLinks(const Json& root, GameSetup::Links& links) {
+        read(root, "", "links", Need::Optional, "an object", [&](const Json& v, auto& p) {
+            if (!isObject(v, p)) return;
+            onlyKnown(v, p, {"rateUs", "moreGames", "privacyPolicy"});
+            readLink(v, p, "rateUs", links.rateUs);
+            readLink(v, p, "moreGames", links.moreGames);
+            readLink(v, p, "privacyPolicy", links.privacyPolicy);
+        });
+    }
+
+    // The browser is handed nothing but a web page: an http or https link without spaces or
+    // control characters, or an empty string for no link.
+    void readLink(const Json& obj, const std::string& path, std::string_view key,
+                  std::string& out) {
+        const std::string what = "an http:// or https:// link (or \"\" for none)";
+        read(obj, path, key, Need::Optional, what, [&](const Json& v, auto& p) {
+            if (!v.is_string()) {
+                expected(p, what, v);
+                return;
+            }
+            const std::string url = v.get<std::string>();
+            if (!url.empty() && !GameSetup::IsWebLink(url)) {
+                expected(p, what, v);
+                return;
+            }
+            out = url;
         });
     }
 

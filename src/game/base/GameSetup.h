@@ -78,6 +78,14 @@ class GameSetup {
         std::string price;  // shown as it stands, e.g. "0.99"
     };
 
+    // Pages the options open in the system browser: the game's store page, the publisher's
+    // store page and the privacy policy. Empty: no link. Only http and https links load.
+    struct Links {
+        std::string rateUs;
+        std::string moreGames;
+        std::string privacyPolicy;
+    };
+
     using RaceTuning = game::RaceTuning;
 
     std::vector<CarData> GameCars;
@@ -93,6 +101,7 @@ class GameSetup {
     int freeFuelCount = 2;
     int freeCoinCount = 10;
     bool useFb = false;
+    Links links;
     RaceTuning race;
     SpawnSetup spawn = defaultSpawnSetup();
     static constexpr int kMinCheckpointDistance = 200;
@@ -101,6 +110,10 @@ class GameSetup {
     // The loaded asset; an empty one until something is loaded.
     static GameSetup& Instance();
     static void SetInstance(GameSetup setup);
+
+    // An http or https link with something after the scheme and no spaces or control
+    // characters: what may be handed to the system browser.
+    static bool IsWebLink(std::string_view url);
 
     // Reading it on an asset without worlds adds one default world first.
     int WorldCount();

@@ -7,8 +7,10 @@
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "game/base/GameEvents.h"
-#include "game/base/TimeManager.h"
 #include "game/race/GamePlay.h"
+#include "game/ui/InGameUIPage.h"
+#include "game/ui/PopupsMan.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -92,24 +94,24 @@ void KeyboardControls::update() {
         in.GetGamepadButtonDown(GamepadButton::A)) {
         if (GamePlay* race = GamePlay::Instance()) race->ActivateNitroBooster();
     }
-    if (in.GetKeyDown(Key::Escape) || in.GetKeyDown(Key::P) ||
-        in.GetGamepadButtonDown(GamepadButton::Start)) {
-        TogglePause();
+    if (in.GetKeyDown(Key::Escape) || in.GetGamepadButtonDown(GamepadButton::B)) {
+        if (UIManager* ui = UIManager::Existing()) ui->OnBack();
     }
+    if (in.GetKeyDown(Key::P) || in.GetGamepadButtonDown(GamepadButton::Start)) TogglePause();
 }
 
 void KeyboardControls::TogglePause() {
-    GamePlay* race = GamePlay::Existing();
-    TimeManager* tm = TimeManager::Existing();
-    if (!race || !tm) return;
-    // As the HUD's pause button and the pause panel do: the state first, then the clock.
-    using State = GamePlay::GameplayStates;
-    if (race->GameState() == State::Racing) {
-        race->ChangeState(State::Paused);
-        tm->MasterSource().Pause();
-    } else if (race->GameState() == State::Paused) {
-        race->ChangeState(State::Racing);
+    UIManager* ui = UIManager::Existing();
+    if (!ui) return;
+    // The pause panel of a race is open: its resume.
+    PopupsMan* popups = ui->popupsMan.get();
+    if (popups && popups->FromGamePlay() && popups->OpenPopup() == PopupsMan::kOptions) {
+        popups->OnClickQuitResume(false);
+        return;
     }
+    // Through the HUD, so that the panel opens and the race is paused once.
+    InGameUIPage* hud = ui->inGamePage.get();
+    if (hud && ui->RaceOnScreen() && hud->CanPause()) hud->PauseClicked();
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // Keyboard and gamepad driving: sends the player car the same events the on-screen buttons
 // do. Left / right change lanes, up is the throttle, down the brake; the horn, the headlight
-// flash and the nitro fire once per press; Escape, P or Start pause and resume the race.
+// flash and the nitro fire once per press. Escape or the gamepad's B go back as the page
+// manager says; P or Start pause the race through the HUD and resume it from the pause panel.
 #pragma once
 
 #include <array>
@@ -22,7 +23,8 @@ class KeyboardControls : public engine::Component {
     static constexpr float kTriggerThreshold = 0.5f;
 
     void update() override;
-    // Escape, P or the gamepad's Start: pauses a race that is running, resumes a paused one.
+    // P or the gamepad's Start: pauses a race being driven (as the HUD's pause button does),
+    // resumes one paused from the HUD (as the pause panel's resume does).
     void TogglePause();
 
   private:

@@ -6,6 +6,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/ResetOnCopy.h"
 
 namespace game {
 
@@ -21,14 +22,20 @@ class PopupsMan : public engine::Component {
     // One toggle per input mode, by mode.
     std::vector<engine::Ref<Tgl>> tgls;
 
-    bool FromGamePlay() const { return _fromGame; }
+    // The popup was opened from a race (the HUD's pause).
+    bool FromGamePlay() const { return run_->fromGame; }
     // The popup showing, or -1 when the holder is hidden.
     int OpenPopup() const;
 
+    // Shows the holder with popup `id` alone (an id outside the list changes nothing); the
+    // resume and quit group shows exactly when opened from a race.
     void SetPanelActive(int id, bool fromGame);
     void ShowPauseInGame() { SetPanelActive(kOptions, true); }
+    // Stores the input mode and lights its toggle.
     void OnClickInputMode(int id);
+    // Quits the race or resumes it through the HUD, and closes the holder.
     void OnClickQuitResume(bool quit);
+    // Closes the holder; a race paused from the HUD goes on.
     void OnClickBack();
     // The test store: adds the coin pack's coins of the configuration and saves them. It says
     // on screen that no money changes hands.
@@ -40,7 +47,12 @@ class PopupsMan : public engine::Component {
     void onEnable() override;
 
   private:
-    bool _fromGame = false;
+    void resumeWithoutHud();
+
+    struct Runtime {
+        bool fromGame = false;
+    };
+    engine::ResetOnCopy<Runtime> run_;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/ResetOnCopy.h"
 
 namespace engine {
 class Text;
@@ -14,16 +15,22 @@ namespace game {
 class StandInGaragePage : public engine::Component {
   public:
     engine::Ref<engine::Text> carName;
-    int CurrCarID() const { return current_; }
+    int CurrCarID() const { return run_->current; }
     // Wraps round the cars the profile owns (the first car always counts as owned).
     void MoveLeftRightGarage(bool isNext);
+    // Selects a car the profile owns; any other index is refused.
     void SetCar(int index);
+    // The first car, a free one and one bought count as owned.
+    static bool IsOwned(int index);
     void OnClickPlay();
     void onEnable() override;
 
   private:
     void refresh();
-    int current_ = 0;
+    struct Runtime {
+        int current = 0;
+    };
+    engine::ResetOnCopy<Runtime> run_;
 };
 
 }  // namespace game

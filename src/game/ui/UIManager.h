@@ -13,6 +13,7 @@
 #include "engine/routines/Routine.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/ResetOnCopy.h"
+#include "engine/scene/ResetOnCopyBase.h"
 #include "game/base/Singleton.h"
 #include "game/base/links/RaceControls.h"
 #include "game/base/links/RaceMissions.h"
@@ -33,7 +34,18 @@ class LandingPage;
 class PlayerDynamics;
 class PopupsMan;
 
-class UIManager : public Singleton<UIManager>, public RaceControls, public RacePages {
+// What the page manager learns while running; a copy starts without it.
+struct UIManagerRun {
+    // The last page asked for.
+    UIPages currPage = UIPages::TopBar;
+    engine::Ref<engine::GameObject> player;
+    engine::Ref<PlayerDynamics> playerKinematics;
+};
+
+class UIManager : public Singleton<UIManager>,
+                  public RaceControls,
+                  public RacePages,
+                  public engine::ResetOnCopyBase<UIManagerRun> {
   public:
     using Roles = engine::RoleList<RaceControls, RacePages>;
     static constexpr const char* INPUT_MODE = "INPUT_MODE";
@@ -54,6 +66,8 @@ class UIManager : public Singleton<UIManager>, public RaceControls, public RaceP
     engine::Ref<InGameUIPage> inGamePage;
     engine::Ref<PopupsMan> popupsMan;
     std::vector<engine::Ref<engine::Text>> coinCountText;
+    // Screen 0 is the landing page's screen: shown before the first frame and by the
+    // garage's back control.
     std::vector<engine::Ref<engine::GameObject>> gameScreens;
     // Sprites of the input-mode toggles: element 0 off, element 1 on.
     std::array<std::string, 2> toggleOptionsBg{"toggle_off", "toggle_on"};
@@ -62,15 +76,13 @@ class UIManager : public Singleton<UIManager>, public RaceControls, public RaceP
     std::string moreGamesUrl;
     std::string privacyPolicyUrl;
 
-    UIPages currPage = UIPages::TopBar;
-    engine::Ref<engine::GameObject> player;
-    engine::Ref<PlayerDynamics> playerKinematics;
-
     // ---- pages ----
     // The page table: each page hides the ones its row names and shows itself; the others
-    // keep their state. A value outside the table only changes currPage.
+    // keep their state. A value outside the table only changes currPage. Showing the HUD
+    // clears mainMenu; leaving a race sets it again.
     void ShowPage(UIPages newPage);
-    // Screen `index` of gameScreens shown, every other screen hidden.
+    // Screen `index` of gameScreens shown, every other screen hidden (an index outside the
+    // list changes nothing).
     void ShowScreen(int index);
     void ShowPopup(int id);
     void ShowPurchaseScreen();
@@ -92,6 +104,8 @@ class UIManager : public Singleton<UIManager>, public RaceControls, public RaceP
     // Starts OnReadyEnded on the race controller's component, so hiding a page does not end it.
     void StartReadyRoutine() override;
     bool IsHudActive() const override;
+    // The HUD is showing and the results page is not: a race is being driven.
+    bool RaceOnScreen() const;
     void OnChangePlayerCar() { RefreshPlayerReferences(); }
 
     // ---- leaving a race, controls ----
@@ -119,15 +133,19 @@ class UIManager : public Singleton<UIManager>, public RaceControls, public RaceP
 
     void awake() override;
     void start() override;
-    void update() override;
 
   private:
-    engine::Routine OnReadyEnded();
-    void openLink(const std::string& url);
+    // Runs on the race controller's component: it reaches the page manager through Existing.
+    static engine::Routine OnReadyEnded();
+    void leaveRace(UIPages to);
+    // Only http and https links reach the browser; `setting` names the field in the log.
+    void openLink(const std::string& url, std::string_view setting);
 
     int _inputMode = 2;
     struct Runtime {
         std::vector<std::function<void(UIPages)>> pageListeners;
+        // Where Back leads from: the last full page, not the daily bonus laid over it.
+        UIPages backPage = UIPages::LandingPage;
     };
     engine::ResetOnCopy<Runtime> run_;
 };

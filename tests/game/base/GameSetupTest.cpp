@@ -321,6 +321,15 @@ TEST_F(GameSetupShippedContent, PriceTablesCoinPacksAndRaceTuning) {
     EXPECT_EQ(setup.race.nitroDur, defaults.nitroDur);
 }
 
+TEST_F(GameSetupShippedContent, TheOptionsLinksAreSecureWebPages) {
+    for (const std::string* link :
+         {&setup.links.rateUs, &setup.links.moreGames, &setup.links.privacyPolicy}) {
+        EXPECT_EQ(link->rfind("https://", 0), 0u) << *link;
+        EXPECT_TRUE(GameSetup::IsWebLink(*link)) << *link;
+    }
+    EXPECT_NE(setup.links.rateUs, setup.links.moreGames);
+}
+
 // ---------------------------------------------------------------------------------------------
 // What a successful load carries over
 
@@ -362,6 +371,8 @@ TEST(GameSetupLoad, EveryFieldReachesTheAsset) {
       "flags": {"useAds": false, "showAdBeforeGame": false, "showAdAfterGame": false,
                 "useIAP": true, "enableSocial": true, "freeFuelCount": 4,
                 "freeCoinCount": 0, "useFb": true},
+      "links": {"rateUs": "https://a.example/rate", "moreGames": "http://b.example/more",
+                "privacyPolicy": ""},
       "race": {"checkpointTimeList": [30, 25.5], "checkpointInitTime": 8,
                "checkpointDecreaseTime": 0.5, "checkpointMinTime": 3,
                "collisionProtectionTime": 2.25, "coinsExponent": 2, "coinsBase": 3,
@@ -463,6 +474,10 @@ TEST(GameSetupLoad, EveryFieldReachesTheAsset) {
     EXPECT_EQ(s.freeCoinCount, 0);
     EXPECT_TRUE(s.useFb);
 
+    EXPECT_EQ(s.links.rateUs, "https://a.example/rate");
+    EXPECT_EQ(s.links.moreGames, "http://b.example/more");
+    EXPECT_EQ(s.links.privacyPolicy, "");
+
     EXPECT_EQ(s.race.checkpointTimeList, (std::vector<float>{30, 25.5f}));
     EXPECT_EQ(s.race.checkpointInitTime, 8);
     EXPECT_EQ(s.race.checkpointDecreaseTime, 0.5f);
@@ -479,12 +494,16 @@ TEST(GameSetupLoad, AbsentOptionalSectionsKeepTheirDefaults) {
     j.erase("flags");
     j.erase("race");
     j.erase("iapItems");
+    j.erase("links");
     const FakeCatalogue c = catalogue();
     GameSetup s = sentinel();
     const auto result = load(j, s, &c);
     ASSERT_TRUE(result.ok) << result.message();
     const GameSetup defaults;
     EXPECT_TRUE(s.iapItems.empty());
+    EXPECT_EQ(s.links.rateUs, "");
+    EXPECT_EQ(s.links.moreGames, "");
+    EXPECT_EQ(s.links.privacyPolicy, "");
     EXPECT_EQ(s.useAds, defaults.useAds);
     EXPECT_EQ(s.useIAP, defaults.useIAP);
     EXPECT_EQ(s.useFb, defaults.useFb);
@@ -1150,6 +1169,23 @@ std::vector<RuleCase> ruleCases() {
         {"FreeCoinsNegative", [](Json& j) { j["flags"]["freeCoinCount"] = -1; },
          "flags.freeCoinCount: expected an integer of at least 0, found -1"},
 
+        // Links
+        {"LinksNotAnObject", [](Json& j) { j["links"] = "https://x.example"; },
+         "links: expected an object, found \"https://x.example\""},
+        {"LinkUnknown", [](Json& j) { j["links"]["rateMe"] = "https://x.example"; },
+         "links.rateMe: unknown field"},
+        {"LinkNotAString", [](Json& j) { j["links"]["rateUs"] = 5; },
+         "links.rateUs: expected an http:// or https:// link (or \"\" for none), found 5"},
+        {"LinkOfAnotherScheme", [](Json& j) { j["links"]["moreGames"] = "file:///etc/passwd"; },
+         "links.moreGames: expected an http:// or https:// link (or \"\" for none), found "
+         "\"file:///etc/passwd\""},
+        {"LinkWithASpace", [](Json& j) { j["links"]["privacyPolicy"] = "https://x.example/a b"; },
+         "links.privacyPolicy: expected an http:// or https:// link (or \"\" for none), found "
+         "\"https://x.example/a b\""},
+        {"LinkWithoutAPlace", [](Json& j) { j["links"]["rateUs"] = "https://"; },
+         "links.rateUs: expected an http:// or https:// link (or \"\" for none), found "
+         "\"https://\""},
+
         // Race tuning
         {"RaceNotAnObject", [](Json& j) { j["race"] = Json::array(); },
          "race: expected an object, found an empty array"},
@@ -1539,3 +1575,33 @@ TEST(GameSetupInstance, HoldsWhatWasSetUntilTheNextSet) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Links for the browser
+
+struct WebLinkCase {
+    const char* name;
+    std::string url;
+    bool web;
+};
+
+class GameSetupWebLink : public testing::TestWithParam<WebLinkCase> {};
+
+TEST_P(GameSetupWebLink, OnlyHttpAndHttpsPagesCount) {
+    EXPECT_EQ(GameSetup::IsWebLink(GetParam().url), GetParam().web) << GetParam().url;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameSetupEachLink, GameSetupWebLink,
+    testing::Values(WebLinkCase{"Https", "https://rushline.example/privacy", true},
+                    WebLinkCase{"Http", "http://rushline.example", true},
+                    WebLinkCase{"SchemeInCapitals", "HTTPS://rushline.example", true},
+                    WebLinkCase{"Empty", "", false}, WebLinkCase{"SchemeOnly", "http://", false},
+                    WebLinkCase{"NoScheme", "rushline.example", false},
+                    WebLinkCase{"File", "file:///etc/passwd", false},
+                    WebLinkCase{"Script", "javascript:alert(1)", false},
+                    WebLinkCase{"Mail", "mailto:team@rushline.example", false},
+                    WebLinkCase{"Space", "https://rushline.example/a b", false},
+                    WebLinkCase{"NewLine", "https://rushline.example/\nrm", false},
+                    WebLinkCase{"Tab", "https://rushline.example/\t", false}),
+    [](const testing::TestParamInfo<WebLinkCase>& info) { return std::string(info.param.name); });

@@ -12,6 +12,7 @@
 #include "game/base/GameEvents.h"
 #include "game/base/TimeManager.h"
 #include "game/race/GamePlay.h"
+#include "game/support/PageKit.h"
 #include "support/ControlEventLog.h"
 #include "support/EngineFixture.h"
 
@@ -334,44 +335,91 @@ TEST_F(KeyboardControlsTest, ACarWithoutControlHandlersIsReported) {
 
 namespace {
 
-struct PauseCase {
+// The controls over the menu pages: Back and pause go through the page manager, the popup
+// holder and the HUD. Without a HUD page the pause panel resumes a race itself.
+class KeyboardPagesTest : public page_kit::PageTest {
+  protected:
+    KeyboardPagesTest() {
+        make("Controls").addComponent<game::KeyboardControls>();
+        ui->inGamePage = nullptr;
+    }
+    void press(const std::function<void(Input&, bool)>& set) {
+        set(eng().input(), true);
+        frame();
+        set(eng().input(), false);
+        frame();
+    }
+    void pauseFromTheHud() {
+        startRun();
+        gp->ChangeState(game::GamePlay::GameplayStates::Paused);
+        master().Pause();
+        popups->ShowPauseInGame();
+    }
+};
+
+struct ControlKeyCase {
     const char* name;
     std::function<void(Input&, bool)> set;
 };
 
-void PrintTo(const PauseCase& c, std::ostream* os) {
+void PrintTo(const ControlKeyCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ControlPause : public KeyboardControlsTest, public ::testing::WithParamInterface<PauseCase> {
-  protected:
-    void press() {
-        feed([&](Input& in) { GetParam().set(in, true); });
-        feed([&](Input& in) { GetParam().set(in, false); });
-    }
-};
+class ControlBack : public KeyboardPagesTest,
+                    public ::testing::WithParamInterface<ControlKeyCase> {};
 
-TEST_P(ControlPause, PausesARunningRaceAndResumesIt) {
-    auto* tm = &make("TimeManager").addComponent<game::TimeManager>();
-    auto& race = make("GamePlay").addComponent<game::GamePlay>();
-    using State = game::GamePlay::GameplayStates;
-    frame();
-    press();  // not racing yet: nothing to pause
-    EXPECT_FALSE(tm->MasterSource().IsPaused());
-    race.ChangeState(State::Racing);
-    press();
-    EXPECT_EQ(race.GameState(), State::Paused);
-    EXPECT_TRUE(tm->MasterSource().IsPaused());
+TEST_P(ControlBack, GoesOnePageBack) {
+    ui->ShowPage(game::UIPages::GameMode);
+    ui->ShowPage(game::UIPages::Map);
+    press(GetParam().set);
+    EXPECT_EQ(ui->currPage, game::UIPages::GameMode);
+    press(GetParam().set);
+    EXPECT_EQ(ui->currPage, game::UIPages::Garage);
+}
+
+TEST_P(ControlBack, ClosesThePausePanelAndTheRaceGoesOn) {
+    pauseFromTheHud();
+    press(GetParam().set);
+    EXPECT_EQ(popups->OpenPopup(), -1);
+    EXPECT_FALSE(master().IsPaused());
+    EXPECT_EQ(gp->GameState(), game::GamePlay::GameplayStates::Racing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ControlBack,
+                         ::testing::Values(ControlKeyCase{"escape", key(Key::Escape)},
+                                           ControlKeyCase{"padB", button(GamepadButton::B)}));
+
+class ControlPause : public KeyboardPagesTest,
+                     public ::testing::WithParamInterface<ControlKeyCase> {};
+
+TEST_P(ControlPause, ResumesARacePausedFromTheHud) {
+    pauseFromTheHud();
     EXPECT_EQ(eng().time().timeScale(), 0.0f);
-    press();
-    EXPECT_EQ(race.GameState(), State::Racing);
-    EXPECT_FALSE(tm->MasterSource().IsPaused());
+    press(GetParam().set);
+    EXPECT_EQ(popups->OpenPopup(), -1);
+    EXPECT_FALSE(master().IsPaused());
     EXPECT_EQ(eng().time().timeScale(), 1.0f);
+    EXPECT_EQ(gp->GameState(), game::GamePlay::GameplayStates::Racing);
+}
+
+TEST_P(ControlPause, DoesNotPauseARaceWithoutItsHud) {
+    startRun();
+    press(GetParam().set);
+    EXPECT_EQ(gp->GameState(), game::GamePlay::GameplayStates::Racing);
+    EXPECT_FALSE(master().IsPaused());
+    EXPECT_EQ(popups->OpenPopup(), -1);
+}
+
+TEST_P(ControlPause, LeavesTheMenusOptionsOpen) {
+    ui->ShowPopup(game::PopupsMan::kOptions);
+    press(GetParam().set);
+    EXPECT_EQ(popups->OpenPopup(), game::PopupsMan::kOptions);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ControlPause,
-                         ::testing::Values(PauseCase{"escape", key(Key::Escape)},
-                                           PauseCase{"keyP", key(Key::P)},
-                                           PauseCase{"padStart", button(GamepadButton::Start)}));
+                         ::testing::Values(ControlKeyCase{"keyP", key(Key::P)},
+                                           ControlKeyCase{"padStart",
+                                                          button(GamepadButton::Start)}));
 
 }  // namespace
