@@ -30,6 +30,10 @@ engine::GameObject& canvas(engine::GameObject& root, const char* name, int order
 void buildInterface(engine::GameObject& uiRoot) {
     auto* ui = uiRoot.getComponent<game::UIManager>();
     if (!ui) return;
+    const game::GameSetup& setup = game::GameSetup::Instance();
+    ui->rateUsUrl = setup.links.rateUs;
+    ui->moreGamesUrl = setup.links.moreGames;
+    ui->privacyPolicyUrl = setup.links.privacyPolicy;
     ui->data4UI = uiRoot.getComponent<game::DataForUI>();
     uiRoot.addComponent<engine::UiEventSystem>();
     uiRoot.addComponent<game::MissionMan>();

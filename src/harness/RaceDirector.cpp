@@ -23,7 +23,6 @@
 #include "game/vehicles/PlayerDynamics.h"
 #include "harness/DrivingScript.h"
 #include "harness/LookaheadDriver.h"
-#include "harness/PagesStandIn.h"
 #include "math/GameUtils.h"
 
 namespace harness {
@@ -68,10 +67,6 @@ int RaceDirector::TrafficSpawned() const {
 void RaceDirector::OnTimeEnded() {
     game::GamePlay* gp = game::GamePlay::Existing();
     result = gp && gp->CarHealth() <= 0 ? "health" : "time";
-}
-
-void RaceDirector::awake() {
-    putPageManagerBehind();
 }
 
 void RaceDirector::start() {

@@ -50,7 +50,6 @@ class RaceDirector : public engine::Component {
     void OnTimeEnded();
     void OnBonusCollected(const game::BonusData& data);
 
-    void awake() override;
     void start() override;
     void update() override;
 
