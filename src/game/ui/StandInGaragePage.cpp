@@ -60,6 +60,12 @@ void StandInGaragePage::SetCar(int index) {
     refresh();
 }
 
+void StandInGaragePage::SetTestDriveCar(int index) {
+    if (index < 0 || index >= carCount()) return;
+    run_->current = index;
+    refresh();
+}
+
 void StandInGaragePage::refresh() {
     const auto& cars = GameSetup::Instance().GameCars;
     if (!carName) return;

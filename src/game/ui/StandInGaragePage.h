@@ -20,6 +20,8 @@ class StandInGaragePage : public engine::Component {
     void MoveLeftRightGarage(bool isNext);
     // Selects a car the profile owns; any other index is refused.
     void SetCar(int index);
+    // Any car of the configuration, owned or not: a test drive (the harness's --race --car).
+    void SetTestDriveCar(int index);
     // The first car, a free one and one bought count as owned.
     static bool IsOwned(int index);
     void OnClickPlay();

@@ -66,7 +66,11 @@ TEST_P(PageTableRow, HidesWhatItNamesShowsItsPageAndLeavesTheRest) {
     EXPECT_EQ(shown(), c.shown);
     EXPECT_EQ(ui->currPage, c.page);
     const std::string line = "page:" + std::string(toString(c.page));
-    EXPECT_EQ(j.lines, (std::vector<std::string>{line, line}));
+    // Showing the HUD resets the race (the journal hears that too); the listener hears each ask.
+    std::vector<std::string> pages;
+    for (const std::string& l : j.lines)
+        if (l.rfind("page:", 0) == 0) pages.push_back(l);
+    EXPECT_EQ(pages, (std::vector<std::string>{line, line}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
