@@ -24,6 +24,7 @@ using Clock = std::chrono::steady_clock;
 // A minute of racing: the pools, the effects' routines and the containers that hold contacts
 // and attached effects have reached their sizes, and the road has its first ambience behind it.
 constexpr int kWarmUpFrames = 3600;
+constexpr int kStartFrames = 1200;
 
 struct Result {
     double medianMicros = 0;
@@ -42,6 +43,9 @@ struct Race : bench::BenchGame {
         director = &o.addComponent<harness::RaceDirector>();
         director->noTraffic = !traffic;
         director->scriptedDriving = true;
+        // The run starts once the booster shop has loaded the world; the minute counts from then.
+        for (int i = 0; i < kStartFrames && !director->started; ++i)
+            driver->step();
         for (int i = 0; i < kWarmUpFrames; ++i)
             driver->step();
         return director->started;

@@ -92,6 +92,15 @@ void EndlessTrackInternal::buildRegularPool() {
     blockIdsLRU = Shuffle(entries);
     run_->candidates.reserve(static_cast<size_t>(std::max(1, randomSetSize)));
     run_->newBranches.reserve(8);
+    // Nodes for more blocks than the road holds at once, so that the road reaches its
+    // length without allocating in the middle of a run.
+    constexpr size_t kReservedNodes = 48;
+    run_->nodeStore.reserve(kReservedNodes * 2);
+    run_->freeNodes.reserve(kReservedNodes * 2);
+    while (run_->nodeStore.size() < kReservedNodes) {
+        run_->nodeStore.push_back(std::make_unique<BlockNode>());
+        run_->freeNodes.push_back(run_->nodeStore.back().get());
+    }
 }
 
 void EndlessTrackInternal::buildPool() {
