@@ -48,7 +48,7 @@ void topLeft(GameObject& p, InGameUIPage& hud) {
                         colors::kWhite, Text::Align::Left);
     Text& progress = label(m, "Progress", {{1, 0.5f}, {-16, 0}, {90, 40}, {1, 0.5f}}, "0/0", 26,
                            colors::kAmber, Text::Align::Right);
-    if (auto* missions = game::MissionMan::Existing()) {
+    if (auto* missions = missionsAbove(p)) {
         missions->missionDescGameUI = &title;
         missions->missionProgress = &progress;
     }
@@ -71,7 +71,7 @@ void clock(GameObject& p, InGameUIPage& hud) {
         auto& digit = cell.gameObject().addComponent<game::TickTock>();
         digit.text = &label(cell.gameObject(), "Value", {{0.5f, 0.5f}, {0, 0}, {32, 46}}, "0", 34);
     }
-    label(p, "Metres", {{0.5f, 0}, {7 * 18.0f + 4, 122}, {40, 46}, {0, 0}}, "m", 28, colors::kMuted,
+    label(p, "Metres", {{0.5f, 0}, {7 * 18.0f - 6, 122}, {40, 46}, {0, 0}}, "m", 28, colors::kMuted,
           Text::Align::Left);
 }
 
@@ -107,6 +107,8 @@ void topRight(GameObject& p, InGameUIPage& hud) {
 
 void speed(GameObject& p, InGameUIPage& hud) {
     GameObject& s = group(p, "Speed", {{0.5f, 1}, {0, -20}, {320, 150}, {0.5f, 1}});
+    // A plate behind the figure keeps it legible over the lane markings.
+    panel(s, "Plate", {{0.5f, 0}, {0, 30}, {240, 104}, {0.5f, 0}}, colors::kPanel, 24);
     hud.speedText = &label(s, "Value", {{0.5f, 0}, {0, 28}, {300, 88}, {0.5f, 0}}, "0", 84);
     label(s, "Caption", {{0.5f, 0}, {0, 108}, {300, 28}, {0.5f, 0}}, "SPEED", 20, colors::kMuted);
     hud.SpeedBar = &bar(s, "Bar", {{0.5f, 1}, {0, 0}, {300, 10}, {0.5f, 1}}, colors::kWhite, 5);
@@ -190,7 +192,7 @@ void startPanels(GameObject& p, InGameUIPage& hud) {
     label(m, "Heading", {{0.5f, 0}, {0, 36}, {700, 36}}, "MISSION", 26, colors::kAmber);
     Text& desc = label(m, "Description", {{0.5f, 0.5f}, {0, 4}, {700, 56}}, "", 42);
     Text& reward = label(m, "Reward", {{0.5f, 1}, {0, -34}, {700, 34}}, "", 26, colors::kMuted);
-    if (auto* missions = game::MissionMan::Existing()) {
+    if (auto* missions = missionsAbove(p)) {
         missions->missionDesc.emplace_back(&desc);
         missions->rewardDesc.emplace_back(&reward);
     }

@@ -69,6 +69,13 @@ void backArrow(engine::GameObject& page) {
         style);
 }
 
+game::MissionMan* missionsAbove(engine::GameObject& widget) {
+    for (engine::GameObject* o = &widget; o; o = o->parent()) {
+        if (auto* m = o->getComponent<game::MissionMan>()) return m;
+    }
+    return nullptr;
+}
+
 void pageTitle(engine::GameObject& page, const char* title, const char* subtitle) {
     label(page, "Title", {{0.5f, 0}, {0, 34}, {900, 80}, {0.5f, 0}}, title, 60, colors::kWhite);
     if (subtitle) {

@@ -6,6 +6,7 @@ class GameObject;
 }
 
 namespace game {
+class MissionMan;
 class UIManager;
 }
 
@@ -20,6 +21,9 @@ void buildResults(engine::GameObject& hud);
 void coinsPill(engine::GameObject& page, game::UIManager& ui);
 // A back arrow at the top left of a page: one page back.
 void backArrow(engine::GameObject& page);
+// The mission manager on the UI root above a widget (the scene is still being built, so the
+// singleton cannot be looked up yet).
+game::MissionMan* missionsAbove(engine::GameObject& widget);
 void pageTitle(engine::GameObject& page, const char* title, const char* subtitle = nullptr);
 
 }  // namespace content::ui

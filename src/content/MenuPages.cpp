@@ -178,7 +178,7 @@ void boosterShop(GameObject& canvas, UIManager& ui) {
     engine::Image& card = panel(p, "Mission", {{0.5f, 0.5f}, {0, -20}, {760, 220}}, colors::kPanel);
     GameObject& c = card.gameObject();
     label(c, "Heading", {{0.5f, 0}, {0, 40}, {700, 40}}, "YOUR MISSION", 26, colors::kAmber);
-    auto* missions = game::MissionMan::Existing();
+    auto* missions = missionsAbove(p);
     engine::Text& desc = label(c, "Description", {{0.5f, 0.5f}, {0, 0}, {700, 60}}, "", 40);
     engine::Text& reward =
         label(c, "Reward", {{0.5f, 1}, {0, -40}, {700, 40}}, "", 28, colors::kMuted);

@@ -172,7 +172,8 @@ bool roadLike(const Rgb& c) {
 }
 
 // Bands of the picture the checks look at.
-constexpr Region kSkyBand{0, 0, 1, 0.12};
+// Between the HUD's coins and its clock, where nothing is drawn over the scene.
+constexpr Region kSkyBand{0.28, 0, 0.38, 0.12};
 constexpr Region kRoadBand{0.3, 0.62, 0.7, 0.92};
 constexpr Region kLowerHalf{0, 0.5, 1, 1};
 constexpr Region kCarZone{0.35, 0.45, 0.65, 1};
