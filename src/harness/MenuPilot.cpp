@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/app/Engine.h"
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
@@ -36,6 +37,18 @@ float now(engine::Engine& e) {
 void MenuPilot::start() {
     pages.reserve(64);
     records.reserve(static_cast<size_t>(runs > 0 ? runs : 1));
+    // Pages asked for and gone within one frame (a world already loaded starts the run at
+    // once from the booster shop) are heard here.
+    if (game::UIManager* ui = game::UIManager::Existing()) {
+        engine::Ref<MenuPilot> self(this);
+        ui->onPageShown([self](game::UIPages page) {
+            if (MenuPilot* p = self.get()) p->notePage(game::toString(page));
+        });
+    }
+}
+
+void MenuPilot::notePage(std::string_view page) {
+    if (!page.empty() && (pages.empty() || pages.back() != page)) pages.emplace_back(page);
 }
 
 std::string_view MenuPilot::visiblePage() const {
@@ -78,6 +91,7 @@ bool MenuPilot::pressByFocus(engine::Button* target) {
     if (movesForTarget_ >= kMaxMoves) {
         // The layout left it out of reach of the arrows: take it as a pointer would.
         ++directSelects;
+        engine::Log::warning("MenuPilot: the focus does not reach ", target->gameObject().name());
         events->select(target);
         return false;
     }
@@ -88,10 +102,14 @@ bool MenuPilot::pressByFocus(engine::Button* target) {
     if (to && from) {
         const engine::UiVec d =
             to->canvasRect().at({0.5f, 0.5f}) - from->canvasRect().at({0.5f, 0.5f});
-        // One axis at a time, the longer first, as arrow keys go.
-        dir = std::fabs(d.x) >= std::fabs(d.y) ? engine::UiVec{d.x > 0 ? 1.0f : -1.0f, 0}
-                                               : engine::UiVec{0, d.y > 0 ? 1.0f : -1.0f};
+        // One axis at a time, the longer first, as arrow keys go; back and forth on one axis
+        // means the target lies along the other.
+        const engine::UiVec h{d.x > 0 ? 1.0f : -1.0f, 0}, v{0, d.y > 0 ? 1.0f : -1.0f};
+        dir = std::fabs(d.x) >= std::fabs(d.y) ? h : v;
+        if (d.y != 0 && dir.x != 0 && dir.x == -lastDir_.x) dir = v;
+        if (d.x != 0 && dir.y != 0 && dir.y == -lastDir_.y) dir = h;
     }
+    lastDir_ = dir;
     events->navigate(dir);
     ++movesForTarget_;
     ++focusMoves;
@@ -170,7 +188,7 @@ void MenuPilot::actOnPage(std::string_view page) {
 
 void MenuPilot::update() {
     const std::string_view page = visiblePage();
-    if (!page.empty() && (pages.empty() || pages.back() != page)) pages.emplace_back(page);
+    notePage(page);
     driving(page == "InGame");
     if (now(engine()) < nextActionAt_) return;
     nextActionAt_ = now(engine()) + kThinkSeconds;

@@ -11,6 +11,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 class Button;
@@ -50,6 +51,7 @@ class MenuPilot : public engine::Component {
     void update() override;
 
   private:
+    void notePage(std::string_view page);
     std::string_view visiblePage() const;
     // Moves the focus one step towards `target`, or presses it once it is focused. True when
     // it pressed.
@@ -63,6 +65,7 @@ class MenuPilot : public engine::Component {
     float resultsSince_ = -1;
     bool runRecorded_ = false;
     int movesForTarget_ = 0;
+    engine::UiVec lastDir_{};
     engine::Ref<engine::Button> target_;
 };
 

@@ -95,6 +95,10 @@ void UIManager::start() {
 
 void UIManager::ShowPage(UIPages newPage) {
     currPage = newPage;
+    // Before the switch: a page that asks for the next one as it opens is heard first.
+    for (const auto& listener : run_->pageListeners) {
+        if (listener) listener(newPage);
+    }
     if (const PageRow* row = rowOf(newPage)) {
         engine::GameObject* pages[kPageBitCount] = {
             garagePage.get(),
@@ -118,9 +122,6 @@ void UIManager::ShowPage(UIPages newPage) {
         if (newPage != UIPages::DailyBonus && newPage != UIPages::TopBar) run_->backPage = newPage;
         // Traffic and police chase the player only while the menus are gone.
         if (newPage == UIPages::InGame) mainMenu = false;
-    }
-    for (const auto& listener : run_->pageListeners) {
-        if (listener) listener(newPage);
     }
 }
 

@@ -86,7 +86,7 @@ class UIManager : public Singleton<UIManager>,
     void ShowScreen(int index);
     void ShowPopup(int id);
     void ShowPurchaseScreen();
-    // Hears every page asked for, after the switch (the autoplay report lists them).
+    // Hears every page asked for, as the switch begins (the autoplay report lists them).
     void onPageShown(std::function<void(UIPages)> listener) {
         run_->pageListeners.push_back(std::move(listener));
     }
