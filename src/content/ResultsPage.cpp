@@ -25,8 +25,9 @@ void saveMe(GameObject& page, GameOverPage& results) {
     engine::Image& card =
         panel(page, "SaveMe", {{0.5f, 0.5f}, {0, 0}, {720, 430}}, colors::kPanel, 28);
     GameObject& c = card.gameObject();
-    label(c, "Title", {{0.5f, 0}, {0, 62}, {660, 70}}, "OUT OF TIME", 60, colors::kAmber);
-    label(c, "Question", {{0.5f, 0}, {0, 124}, {660, 40}}, "Keep racing from where you are?", 28,
+    // Time out or a wrecked car: the same offer.
+    label(c, "Title", {{0.5f, 0}, {0, 62}, {660, 70}}, "KEEP RACING?", 60, colors::kAmber);
+    label(c, "Question", {{0.5f, 0}, {0, 124}, {660, 40}}, "Continue from where you are", 28,
           colors::kMuted);
     ButtonStyle pay;
     pay.sprite = "icon_coin";
@@ -48,7 +49,7 @@ void saveMe(GameObject& page, GameOverPage& results) {
 }
 
 void rows(GameObject& card, GameOverPage& results) {
-    GameObject& list = group(card, "Rows", {{0.5f, 0}, {0, 118}, {760, 6 * 50.0f}, {0.5f, 0}});
+    GameObject& list = group(card, "Rows", {{0.5f, 0}, {0, 96}, {760, 6 * 50.0f}, {0.5f, 0}});
     results.gameOverItemsParent = &list;
     for (int i = 0; i < game::GameOverItem::kRows; ++i) {
         engine::Image& row =
@@ -68,17 +69,17 @@ void rows(GameObject& card, GameOverPage& results) {
 
 void summary(GameObject& page, GameOverPage& results) {
     engine::Image& card =
-        panel(page, "Results", {{0.5f, 0.5f}, {0, 0}, {840, 640}}, colors::kPanel, 28);
+        panel(page, "Results", {{0.5f, 0.5f}, {0, 0}, {840, 660}}, colors::kPanel, 28);
     GameObject& c = card.gameObject();
-    label(c, "Title", {{0.5f, 0}, {0, 60}, {700, 70}}, "RESULTS", 56);
+    label(c, "Title", {{0.5f, 0}, {0, 52}, {700, 64}}, "RESULTS", 52);
     rows(c, results);
-    label(c, "ScoreCaption", {{0, 0}, {60, 440}, {200, 40}, {0, 0}}, "SCORE", 26, colors::kMuted,
+    label(c, "ScoreCaption", {{0, 0}, {60, 410}, {200, 36}, {0, 0}}, "SCORE", 26, colors::kMuted,
           Text::Align::Left);
-    results.totalScoreText = &label(c, "Score", {{0, 0}, {60, 476}, {330, 56}, {0, 0}}, "0", 50,
+    results.totalScoreText = &label(c, "Score", {{0, 0}, {60, 442}, {330, 56}, {0, 0}}, "0", 50,
                                     colors::kWhite, Text::Align::Left);
-    label(c, "CoinsCaption", {{1, 0}, {-60, 440}, {300, 40}, {1, 0}}, "COINS WON", 26,
+    label(c, "CoinsCaption", {{1, 0}, {-60, 410}, {300, 36}, {1, 0}}, "COINS WON", 26,
           colors::kMuted, Text::Align::Right);
-    results.totalCurrencyWonText = &label(c, "TotalCoins", {{1, 0}, {-60, 476}, {330, 56}, {1, 0}},
+    results.totalCurrencyWonText = &label(c, "TotalCoins", {{1, 0}, {-60, 442}, {330, 56}, {1, 0}},
                                           "0", 50, colors::kAmber, Text::Align::Right);
     ButtonStyle map;
     map.sprite = "icon_flag";

@@ -28,6 +28,7 @@ void AutoplayRun::writeReport(nlohmann::json& report) const {
     const MenuPilot* p = pilot_.get();
     if (!p) return;
     report["pages"] = p->pages;
+    report["page_times"] = p->pageTimes;
     nlohmann::json runs = nlohmann::json::array();
     for (const MenuPilot::RunRecord& r : p->records) {
         runs.push_back({{"result", r.result},

@@ -36,6 +36,7 @@ float now(engine::Engine& e) {
 
 void MenuPilot::start() {
     pages.reserve(64);
+    pageTimes.reserve(64);
     records.reserve(static_cast<size_t>(runs > 0 ? runs : 1));
     // Pages asked for and gone within one frame (a world already loaded starts the run at
     // once from the booster shop) are heard here.
@@ -48,7 +49,9 @@ void MenuPilot::start() {
 }
 
 void MenuPilot::notePage(std::string_view page) {
-    if (!page.empty() && (pages.empty() || pages.back() != page)) pages.emplace_back(page);
+    if (page.empty() || (!pages.empty() && pages.back() == page)) return;
+    pages.emplace_back(page);
+    pageTimes.push_back(now(engine()));
 }
 
 std::string_view MenuPilot::visiblePage() const {

@@ -43,6 +43,7 @@ class MenuPilot : public engine::Component {
         bool missionDone = false;
     };
     std::vector<std::string> pages;
+    std::vector<float> pageTimes;  // seconds of the engine's clock at which each came
     std::vector<RunRecord> records;
     int focusMoves = 0;     // focus moves made
     int directSelects = 0;  // buttons the focus could not reach
