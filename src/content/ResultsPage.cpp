@@ -49,7 +49,7 @@ void saveMe(GameObject& page, GameOverPage& results) {
 }
 
 void rows(GameObject& card, GameOverPage& results) {
-    GameObject& list = group(card, "Rows", {{0.5f, 0}, {0, 96}, {760, 6 * 50.0f}, {0.5f, 0}});
+    GameObject& list = group(card, "Rows", {{0.5f, 0}, {0, 108}, {760, 6 * 50.0f}, {0.5f, 0}});
     results.gameOverItemsParent = &list;
     for (int i = 0; i < game::GameOverItem::kRows; ++i) {
         engine::Image& row =
@@ -73,13 +73,13 @@ void summary(GameObject& page, GameOverPage& results) {
     GameObject& c = card.gameObject();
     label(c, "Title", {{0.5f, 0}, {0, 52}, {700, 64}}, "RESULTS", 52);
     rows(c, results);
-    label(c, "ScoreCaption", {{0, 0}, {60, 410}, {200, 36}, {0, 0}}, "SCORE", 26, colors::kMuted,
+    label(c, "ScoreCaption", {{0, 0}, {60, 420}, {200, 36}, {0, 0}}, "SCORE", 26, colors::kMuted,
           Text::Align::Left);
-    results.totalScoreText = &label(c, "Score", {{0, 0}, {60, 442}, {330, 56}, {0, 0}}, "0", 50,
+    results.totalScoreText = &label(c, "Score", {{0, 0}, {60, 450}, {330, 56}, {0, 0}}, "0", 50,
                                     colors::kWhite, Text::Align::Left);
-    label(c, "CoinsCaption", {{1, 0}, {-60, 410}, {300, 36}, {1, 0}}, "COINS WON", 26,
+    label(c, "CoinsCaption", {{1, 0}, {-60, 420}, {300, 36}, {1, 0}}, "COINS WON", 26,
           colors::kMuted, Text::Align::Right);
-    results.totalCurrencyWonText = &label(c, "TotalCoins", {{1, 0}, {-60, 442}, {330, 56}, {1, 0}},
+    results.totalCurrencyWonText = &label(c, "TotalCoins", {{1, 0}, {-60, 450}, {330, 56}, {1, 0}},
                                           "0", 50, colors::kAmber, Text::Align::Right);
     ButtonStyle map;
     map.sprite = "icon_flag";
