@@ -1,0 +1,244 @@
+// The shipped interface in the real main scene: every page and display the page manager and
+// the HUD hold is there, the game opens on the landing page, the keyboard reaches the buttons
+// and a player gets from the landing page into a race, pauses it and comes back; the HUD
+// stays on screen at another window size.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "content/Catalogue.h"
+#include "content/Scenes.h"
+#include "content/Templates.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiEventSystem.h"
+#include "game/base/GameSetup.h"
+#include "game/race/GamePlay.h"
+#include "game/race/MissionMan.h"
+#include "game/race/PlayerDataPersistant.h"
+#include "game/ui/GameOverItem.h"
+#include "game/ui/GameOverPage.h"
+#include "game/ui/InGameUIPage.h"
+#include "game/ui/LandingPage.h"
+#include "game/ui/PopupsMan.h"
+#include "game/ui/Timer.h"
+#include "game/ui/UIManager.h"
+#include "support/EngineFixture.h"
+
+using engine::GameObject;
+using engine::Key;
+using game::UIManager;
+using game::UIPages;
+
+namespace {
+
+class InterfaceContentTest : public testing_support::EngineTest {
+  protected:
+    InterfaceContentTest() {
+        game::PlayerDataPersistant::ResetInstance();
+        content::registerTemplates(eng());
+        content::Catalogue catalogue(eng());
+        game::GameSetup setup;
+        auto loaded = game::GameSetup::LoadFromFile(std::string(RL_ASSET_DIR) + "/gamesetup.json",
+                                                    &catalogue, setup);
+        EXPECT_TRUE(loaded.ok) << loaded.message();
+        game::GameSetup::SetInstance(setup);
+        const content::SceneIndices scenes = content::registerScenes(eng().scenes());
+        eng().scenes().loadScene(scenes.main);
+        frame(2);
+        ui = UIManager::Existing();
+    }
+    ~InterfaceContentTest() override { game::PlayerDataPersistant::ResetInstance(); }
+
+    static bool shown(const GameObject* o) { return o && o->activeInHierarchy(); }
+    GameObject* at(const std::string& path) {
+        GameObject* root = eng().find("UIRoot");
+        return root ? root->findChild(path) : nullptr;
+    }
+    engine::Button* button(const std::string& path) {
+        GameObject* o = at(path);
+        return o ? o->getComponent<engine::Button>() : nullptr;
+    }
+    // A key pressed for one frame and let go in the next.
+    void press(Key k) {
+        eng().input().setKey(k, true);
+        frame();
+        eng().input().setKey(k, false);
+        frame();
+    }
+    engine::UiEventSystem* events() { return eng().findObjectOfType<engine::UiEventSystem>(); }
+    std::string focused() {
+        auto* c = dynamic_cast<engine::Component*>(events()->selected());
+        return c ? c->gameObject().name() : "";
+    }
+    // Waits (a minute of frames at most) for the HUD of a run.
+    bool waitForRace() {
+        for (int i = 0;
+             i < 3600 && !(ui->IsHudActive() && game::GamePlay::Existing()->PlayerObject()); ++i)
+            frame();
+        return ui->IsHudActive();
+    }
+    UIManager* ui = nullptr;
+};
+
+TEST_F(InterfaceContentTest, EveryPageAndDisplayIsInTheLayout) {
+    ASSERT_TRUE(ui);
+    EXPECT_TRUE(ui->landingPage && ui->garagePage && ui->gameModePage && ui->mapPage &&
+                ui->getBoosterPage && ui->dailyBonusPage && ui->QuitPanelMode && ui->inGamePage &&
+                ui->popupsMan && ui->data4UI);
+    ASSERT_EQ(ui->gameScreens.size(), 5u);
+    EXPECT_EQ(ui->gameScreens[0].get(), &ui->landingPage->gameObject());
+    EXPECT_GE(ui->coinCountText.size(), 5u) << "a coin label on every menu page";
+    game::InGameUIPage& hud = *ui->inGamePage;
+    EXPECT_TRUE(hud.coinsText && hud.timeText && hud.mileStoneDistance && hud.speedText &&
+                hud.countDownPanel && hud.missionDisplayPanel && hud.tickTockBar &&
+                hud.timerHighSpeed && hud.gameOverPage && hud.checkBarFill && hud.timerBarFill &&
+                hud.nitroBarIndicator && hud.SpeedBar && hud.healthBar && hud.pauseButton &&
+                hud.nitroBtn && hud.dipperBtn && hud.mileStoneBar && hud.nitroCountText);
+    EXPECT_EQ(hud.inputModeUI.size(), 3u);
+    ASSERT_FALSE(hud.tankNonTankBtn.empty());
+    game::GameOverPage& results = *hud.gameOverPage;
+    EXPECT_TRUE(results.saveMePanel && results.gameOverPanel && results.totalScoreText &&
+                results.totalCurrencyWonText && results.gameOverItemsParent);
+    EXPECT_EQ(results.gameOverItemsParent->children().size(),
+              static_cast<size_t>(game::GameOverItem::kRows));
+    game::PopupsMan& popups = *ui->popupsMan;
+    ASSERT_EQ(popups.popups.size(), 4u);
+    EXPECT_EQ(popups.popups[game::PopupsMan::kOptions]->name(), "Options");
+    EXPECT_EQ(popups.popups[game::PopupsMan::kPurchase]->name(), "Store");
+    EXPECT_EQ(popups.tgls.size(), 3u) << "one toggle per input mode";
+    auto* missions = game::MissionMan::Existing();
+    ASSERT_TRUE(missions);
+    EXPECT_TRUE(missions->missionProgress && missions->missionDescGameUI);
+    EXPECT_EQ(missions->missionDesc.size(), 2u) << "the booster shop and the HUD";
+}
+
+TEST_F(InterfaceContentTest, TheGameOpensOnTheLandingPageWithTheProfilesCoins) {
+    ASSERT_TRUE(ui);
+    EXPECT_TRUE(shown(&ui->landingPage->gameObject()));
+    for (GameObject* page :
+         {ui->garagePage.get(), ui->gameModePage.get(), ui->mapPage.get(), ui->getBoosterPage.get(),
+          ui->dailyBonusPage.get(), ui->QuitPanelMode.get(), &ui->inGamePage->gameObject(),
+          &ui->popupsMan->gameObject()})
+        EXPECT_FALSE(shown(page)) << page->name();
+    engine::Text* coins = at("MenuCanvas/LandingPage/Coins/Count")->getComponent<engine::Text>();
+    EXPECT_EQ(coins->text, std::to_string(game::PlayerDataPersistant::Instance().Coins()));
+    // The store's test label is there for whoever opens it.
+    EXPECT_NE(at("PopupCanvas/Popups/Store/Card/TestStore"), nullptr);
+}
+
+TEST_F(InterfaceContentTest, TheArrowsReachEveryButtonOfTheLandingPageAndEnterPressesIt) {
+    ASSERT_TRUE(ui);
+    std::vector<std::string> seen;
+    auto note = [&] {
+        const std::string f = focused();
+        if (!f.empty() && std::find(seen.begin(), seen.end(), f) == seen.end()) seen.push_back(f);
+    };
+    for (Key k : {Key::Down, Key::Down, Key::Right, Key::Right, Key::Down, Key::Up, Key::Up}) {
+        press(k);
+        note();
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"DailyBonus", "Options", "Play", "Quit", "Ranks"}));
+    // Up to Play and in: the garage.
+    for (int i = 0; i < 3 && focused() != "Play"; ++i)
+        press(Key::Up);
+    ASSERT_EQ(focused(), "Play");
+    press(Key::Enter);
+    EXPECT_TRUE(shown(ui->garagePage.get()));
+    EXPECT_FALSE(shown(&ui->landingPage->gameObject()));
+}
+
+TEST_F(InterfaceContentTest, FromTheLandingPageIntoARacePausedAndBack) {
+    ASSERT_TRUE(ui);
+    button("MenuCanvas/LandingPage/Play")->Click();
+    button("MenuCanvas/GaragePage/Play")->Click();
+    button("MenuCanvas/GameModePage/OneWay")->Click();
+    EXPECT_TRUE(shown(ui->mapPage.get()));
+    button("MenuCanvas/MapPage/World0")->Click();
+    ASSERT_TRUE(waitForRace());
+    game::InGameUIPage& hud = *ui->inGamePage;
+    // The mission drawn by the booster shop is on the HUD.
+    const game::GameMission* mission = game::MissionMan::Existing()->CurrentMission();
+    ASSERT_TRUE(mission);
+    EXPECT_EQ(at("HudCanvas/HUD/Mission/Title")->getComponent<engine::Text>()->text,
+              mission->prefixString);
+    EXPECT_FALSE(UIManager::mainMenu);
+    // Pause is refused until the race has started, then Escape pauses and resumes.
+    for (int i = 0; i < 600 && !hud.CanPause(); ++i)
+        frame();
+    ASSERT_TRUE(hud.CanPause());
+    press(Key::Escape);
+    game::PopupsMan& popups = *ui->popupsMan;
+    EXPECT_EQ(popups.OpenPopup(), game::PopupsMan::kOptions);
+    EXPECT_TRUE(shown(popups.gamePauseBtns.get())) << "resume and quit, from a race";
+    EXPECT_EQ(game::GamePlay::Existing()->GameState(), game::GameplayStates::Paused);
+    press(Key::Escape);
+    EXPECT_EQ(popups.OpenPopup(), -1);
+    EXPECT_EQ(game::GamePlay::Existing()->GameState(), game::GameplayStates::Racing);
+    // Quit from the pause popup: the map.
+    press(Key::Escape);
+    button("PopupCanvas/Popups/Options/Card/GamePauseButtons/Quit")->Click();
+    frame();
+    EXPECT_TRUE(shown(ui->mapPage.get()));
+    EXPECT_FALSE(ui->IsHudActive());
+    EXPECT_TRUE(UIManager::mainMenu);
+}
+
+TEST_F(InterfaceContentTest, EachInputModeShowsItsControls) {
+    ASSERT_TRUE(ui);
+    const std::vector<std::vector<std::string>> controls = {
+        {}, {"Left", "Right", "Down", "Up"}, {"Left", "Right", "Down"}};
+    ui->inGamePage->gameObject().setActive(true);
+    for (int mode = 0; mode < 3; ++mode) {
+        ui->SetInputMode(mode);
+        for (int other = 0; other < 3; ++other) {
+            GameObject* layout = at("HudCanvas/HUD/InputMode" + std::to_string(other));
+            ASSERT_TRUE(layout);
+            EXPECT_EQ(layout->activeSelf(), other == mode) << mode << " " << other;
+        }
+        GameObject* layout = at("HudCanvas/HUD/InputMode" + std::to_string(mode));
+        for (const std::string& name : controls[static_cast<size_t>(mode)])
+            EXPECT_NE(layout->findChild(name), nullptr) << mode << " " << name;
+    }
+}
+
+TEST_F(InterfaceContentTest, TheHudStaysOnScreenAt1024By768) {
+    ASSERT_TRUE(ui);
+    eng().render().screenWidth = 1024;
+    eng().render().screenHeight = 768;
+    ui->inGamePage->gameObject().setActive(true);
+    frame();
+    GameObject* hud = &ui->inGamePage->gameObject();
+    auto* canvas = hud->getComponent<engine::RectTransform>()->canvas();
+    ASSERT_TRUE(canvas);
+    canvas->setScreenSize({1024, 768});
+    const engine::UiRect screen = canvas->safeRect();
+    int checked = 0;
+    std::vector<GameObject*> stack{hud};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy() || (o != hud && o->getComponent<engine::Canvas>())) continue;
+        for (GameObject* c : o->children())
+            stack.push_back(c);
+        if (!o->getComponent<engine::Text>() && !o->getComponent<engine::Button>()) continue;
+        const engine::UiRect r = o->getComponent<engine::RectTransform>()->canvasRect();
+        EXPECT_TRUE(r.x >= screen.x - 0.5f && r.y >= screen.y - 0.5f &&
+                    r.right() <= screen.right() + 0.5f && r.bottom() <= screen.bottom() + 0.5f)
+            << o->name() << " leaves the screen";
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
+}
+
+}  // namespace
