@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/base/GameSetup.h"
 #include "game/race/PlayerDataPersistant.h"
 #include "game/ui/PopupsMan.h"

@@ -10,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/events/EventTable.h"
+#include "engine/events/Events.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
