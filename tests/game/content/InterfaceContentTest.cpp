@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/base/GameSetup.h"
+#include "game/base/TimeManager.h"
 #include "game/race/DataForUI.h"
 #include "game/race/GamePlay.h"
 #include "game/race/MissionMan.h"
@@ -193,6 +194,10 @@ TEST_F(InterfaceContentTest, FromTheLandingPageIntoARacePausedAndBack) {
     EXPECT_TRUE(shown(ui->mapPage.get()));
     EXPECT_FALSE(ui->IsHudActive());
     EXPECT_TRUE(UIManager::mainMenu);
+    // The menus run on a clock that goes, and the next run starts.
+    EXPECT_FALSE(game::TimeManager::Existing()->MasterSource().IsPaused());
+    button("MenuCanvas/MapPage/World0")->Click();
+    EXPECT_TRUE(waitForRace());
 }
 
 TEST_F(InterfaceContentTest, EachInputModeShowsItsControls) {
