@@ -43,7 +43,9 @@ class AutoplayReport : public ::testing::Test {
     std::filesystem::path dir;
 };
 
-TEST_F(AutoplayReport, EachRunGoesThroughTheMenusToTheResultsAndBack) {
+// One session of two runs, then a second session on the same profile (whole games are slow
+// under the sanitizers, so both questions share them).
+TEST_F(AutoplayReport, EachRunGoesThroughTheMenusAndTheProfileKeepsTheCredit) {
     json doc = autoplay(2);
     if (doc.empty()) return;
     ASSERT_EQ(doc["runs"].size(), 2u) << doc.dump(2);
@@ -69,15 +71,12 @@ TEST_F(AutoplayReport, EachRunGoesThroughTheMenusToTheResultsAndBack) {
         EXPECT_FALSE(run["mission"]["type"].get<std::string>().empty());
         EXPECT_GT(run["mission"]["target"].get<int>(), 0);
     }
-}
-
-TEST_F(AutoplayReport, TheProfileKeepsTheCreditedCoinsAcrossSessions) {
-    json first = autoplay(1);
+    // The next session starts from the stored profile and adds its own credit.
     json second = autoplay(1, 8);
-    if (first.empty() || second.empty()) return;
+    if (second.empty()) return;
     ASSERT_EQ(second["runs"].size(), 1u);
     EXPECT_EQ(second["profile_coins"].get<int>(),
-              first["profile_coins"].get<int>() + second["runs"][0]["coins_credited"].get<int>());
+              doc["profile_coins"].get<int>() + second["runs"][0]["coins_credited"].get<int>());
 }
 
 }  // namespace
