@@ -285,10 +285,14 @@ void UIManager::OnBack() {
         case UIPages::Garage:
             ShowScreen(0);
             break;
+        // Going back closes the page left: the table keeps the pages it does not name, and this
+        // one would stay over the page it goes back to.
         case UIPages::GameMode:
+            setActive(gameModePage.get(), false);
             ShowPage(UIPages::Garage);
             break;
         case UIPages::Map:
+            setActive(mapPage.get(), false);
             ShowPage(UIPages::GameMode);
             break;
         default:

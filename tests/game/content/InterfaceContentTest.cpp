@@ -200,6 +200,28 @@ TEST_F(InterfaceContentTest, FromTheLandingPageIntoARacePausedAndBack) {
     EXPECT_TRUE(waitForRace());
 }
 
+TEST_F(InterfaceContentTest, EscapeGoesBackOnePageAtATimeAndTheTopPageIsTheOneLeftFor) {
+    ASSERT_TRUE(ui);
+    button("MenuCanvas/LandingPage/Play")->Click();
+    button("MenuCanvas/GaragePage/Play")->Click();
+    button("MenuCanvas/GameModePage/OneWay")->Click();
+    struct Step {
+        GameObject* shows;
+        GameObject* left;
+    };
+    const Step steps[] = {{ui->gameModePage.get(), ui->mapPage.get()},
+                          {ui->garagePage.get(), ui->gameModePage.get()},
+                          {&ui->landingPage->gameObject(), ui->garagePage.get()},
+                          {ui->QuitPanelMode.get(), nullptr}};
+    for (const Step& s : steps) {
+        press(Key::Escape);
+        EXPECT_TRUE(shown(s.shows)) << s.shows->name();
+        if (s.left) {
+            EXPECT_FALSE(shown(s.left)) << s.left->name() << " stays over it";
+        }
+    }
+}
+
 TEST_F(InterfaceContentTest, EachInputModeShowsItsControls) {
     ASSERT_TRUE(ui);
     const std::vector<std::vector<std::string>> controls = {

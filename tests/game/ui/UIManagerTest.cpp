@@ -547,18 +547,19 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 UIPages::QuitPage,
                                 {"quit"}},
-                    // The garage leaves the game-mode page as it is.
+                    // Back closes the page it leaves, which would otherwise stay over the one
+                    // it goes back to.
                     BackKeyCase{"TheGameModePage",
                                 [](PageT& t) { t.ui->ShowPage(UIPages::GameMode); },
                                 UIPages::Garage,
-                                {"gameMode", "garage"}},
+                                {"garage"}},
                     BackKeyCase{"TheMap",
                                 [](PageT& t) {
                                     t.ui->ShowPage(UIPages::GameMode);
                                     t.ui->ShowPage(UIPages::Map);
                                 },
                                 UIPages::GameMode,
-                                {"gameMode", "map"}},
+                                {"gameMode"}},
                     BackKeyCase{"TheDailyBonus",
                                 [](PageT& t) {
                                     t.ui->ShowPage(UIPages::LandingPage);
