@@ -45,6 +45,7 @@ void AutoplayRun::writeReport(nlohmann::json& report) const {
     report["runs"] = runs;
     report["focus_moves"] = p->focusMoves;
     report["direct_selects"] = p->directSelects;
+    report["profile_coins_start"] = p->startCoins;
     report["profile_coins"] = game::PlayerDataPersistant::Instance().Coins();
 }
 

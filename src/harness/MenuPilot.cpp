@@ -13,6 +13,7 @@
 #include "game/race/DataForUI.h"
 #include "game/race/GamePlay.h"
 #include "game/race/MissionMan.h"
+#include "game/race/PlayerDataPersistant.h"
 #include "game/ui/GameOverPage.h"
 #include "game/ui/InGameUIPage.h"
 #include "game/ui/LandingPage.h"
@@ -37,6 +38,7 @@ float now(engine::Engine& e) {
 void MenuPilot::start() {
     pages.reserve(64);
     pageTimes.reserve(64);
+    startCoins = game::PlayerDataPersistant::Instance().Coins();
     records.reserve(static_cast<size_t>(runs > 0 ? runs : 1));
     // Pages asked for and gone within one frame (a world already loaded starts the run at
     // once from the booster shop) are heard here.

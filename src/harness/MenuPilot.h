@@ -45,6 +45,7 @@ class MenuPilot : public engine::Component {
     std::vector<std::string> pages;
     std::vector<float> pageTimes;  // seconds of the engine's clock at which each came
     std::vector<RunRecord> records;
+    int startCoins = 0;     // the profile's coins when the pilot sat down
     int focusMoves = 0;     // focus moves made
     int directSelects = 0;  // buttons the focus could not reach
 

@@ -94,7 +94,8 @@ engine::Routine RaceDirector::requestRun() {
     // starts the run.
     ui->ShowPage(game::UIPages::Garage);
     if (engine::GameObject* page = ui->garagePage.get()) {
-        if (auto* garage = page->getComponent<game::StandInGaragePage>()) garage->SetTestDriveCar(car);
+        if (auto* garage = page->getComponent<game::StandInGaragePage>())
+            garage->SetTestDriveCar(car);
     }
     core->SetCurrentWorld(world);
     ui->ShowPage(game::UIPages::BuyBooster);

@@ -26,11 +26,11 @@ class AutoplayReport : public ::testing::Test {
     }
     ~AutoplayReport() override { std::filesystem::remove_all(dir); }
 
-    json autoplay(int runs, int seed = 7) {
+    json autoplay(int runs) {
         const std::string report = (dir / "r.json").string();
-        auto r = runCommand(std::string(RUSHLINE_EXE) + " --headless --seed " +
-                            std::to_string(seed) + " --autoplay --runs " + std::to_string(runs) +
-                            " --seconds 3000 --report " + report + " --data-dir " + dir.string());
+        auto r = runCommand(std::string(RUSHLINE_EXE) + " --headless --seed 7 --autoplay --runs " +
+                            std::to_string(runs) + " --seconds 3000 --report " + report +
+                            " --data-dir " + dir.string());
         EXPECT_EQ(r.status, 0) << r.out;
         std::ifstream in(report);
         json doc = json::parse(in, nullptr, false);
@@ -43,8 +43,6 @@ class AutoplayReport : public ::testing::Test {
     std::filesystem::path dir;
 };
 
-// One session of two runs, then a second session on the same profile (whole games are slow
-// under the sanitizers, so both questions share them).
 TEST_F(AutoplayReport, EachRunGoesThroughTheMenusAndTheProfileKeepsTheCredit) {
     json doc = autoplay(2);
     if (doc.empty()) return;
@@ -71,12 +69,15 @@ TEST_F(AutoplayReport, EachRunGoesThroughTheMenusAndTheProfileKeepsTheCredit) {
         EXPECT_FALSE(run["mission"]["type"].get<std::string>().empty());
         EXPECT_GT(run["mission"]["target"].get<int>(), 0);
     }
-    // The next session starts from the stored profile and adds its own credit.
-    json second = autoplay(1, 8);
-    if (second.empty()) return;
-    ASSERT_EQ(second["runs"].size(), 1u);
-    EXPECT_EQ(second["profile_coins"].get<int>(),
-              doc["profile_coins"].get<int>() + second["runs"][0]["coins_credited"].get<int>());
+    // The profile gained exactly what the results credited, and the file on disk holds it.
+    int credited = 0;
+    for (const json& run : doc["runs"])
+        credited += run["coins_credited"].get<int>();
+    EXPECT_EQ(doc["profile_coins"].get<int>(), doc["profile_coins_start"].get<int>() + credited);
+    std::ifstream prefs(dir / "prefs.json");
+    json stored = json::parse(prefs, nullptr, false);
+    ASSERT_FALSE(stored.is_discarded());
+    EXPECT_EQ(stored["ints"]["_COINS_"], doc["profile_coins"]);
 }
 
 }  // namespace
