@@ -9,16 +9,11 @@
 #include "game/race/GamePlay.h"
 #include "game/track/EndlessPlayer.h"
 #include "game/track/EndlessTrack.h"
-#include "harness/PagesStandIn.h"
 #include "harness/StandInCar.h"
 
 namespace harness {
 
 using State = game::GamePlay::GameplayStates;
-
-void TrackTestDirector::awake() {
-    putPageManagerBehind();
-}
 
 void TrackTestDirector::start() {
     registerStandInCar(engine());

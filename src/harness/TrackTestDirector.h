@@ -31,7 +31,6 @@ class TrackTestDirector : public engine::Component,
     size_t createdTotal() const;
     int ambienceChanges() const;
 
-    void awake() override;
     void start() override;
     engine::Routine requestRun();
     void lateUpdate() override;
