@@ -1,5 +1,5 @@
 // The menu pages: landing, garage, game mode, world map, booster shop, daily bonus and the
-// quit dialog. Garage, map, booster shop and daily bonus are plain stand-ins for now.
+// quit dialog; the garage, map, booster shop and daily bonus have files of their own.
 #include <string>
 
 #include "content/InterfacePages.h"
@@ -11,10 +11,6 @@
 #include "game/base/GameSetup.h"
 #include "game/race/MissionMan.h"
 #include "game/ui/LandingPage.h"
-#include "game/ui/StandInBoosterPage.h"
-#include "game/ui/StandInDailyBonusPage.h"
-#include "game/ui/StandInGaragePage.h"
-#include "game/ui/StandInMapPage.h"
 #include "game/ui/UIManager.h"
 
 namespace content::ui {
@@ -32,9 +28,11 @@ std::function<void()> onUi(F f) {
     };
 }
 
+}  // namespace
+
 // Each page is a canvas of its own, later pages over earlier ones: the page on top takes the
 // pointer and the keyboard focus, not the page it covers.
-GameObject& page(GameObject& canvas, const char* name, bool shade = true) {
+GameObject& menuPage(GameObject& canvas, const char* name, bool shade) {
     static constexpr int kFirstOrder = 2;
     const int order = kFirstOrder + static_cast<int>(canvas.children().size());
     GameObject& p = group(canvas, name);
@@ -44,8 +42,10 @@ GameObject& page(GameObject& canvas, const char* name, bool shade = true) {
     return p;
 }
 
+namespace {
+
 void landing(GameObject& canvas, UIManager& ui) {
-    GameObject& p = page(canvas, "LandingPage", false);
+    GameObject& p = menuPage(canvas, "LandingPage", false);
     backdrop(p, {0.02f, 0.03f, 0.06f, 0.55f});
     auto& lp = p.addComponent<game::LandingPage>();
     ui.landingPage = &lp;
@@ -85,35 +85,8 @@ void landing(GameObject& canvas, UIManager& ui) {
     coinsPill(p, ui);
 }
 
-void garage(GameObject& canvas, UIManager& ui) {
-    GameObject& p = page(canvas, "GaragePage");
-    auto& g = p.addComponent<game::StandInGaragePage>();
-    ui.garagePage = &p;
-    pageTitle(p, "GARAGE", "Pick your car");
-    engine::Image& card = panel(p, "Car", {{0.5f, 0.5f}, {0, -10}, {640, 260}}, colors::kPanel);
-    g.carName = &label(card.gameObject(), "Name", {{0.5f, 0.5f}, {0, -20}, {560, 90}}, "", 64);
-    label(card.gameObject(), "Hint", {{0.5f, 0.5f}, {0, 70}, {560, 40}},
-          "Upgrades and the car show arrive with the full garage", 22, colors::kMuted);
-    ButtonStyle arrow = secondary();
-    arrow.sprite = "icon_left";
-    button(
-        p, "Previous", {{0.5f, 0.5f}, {-420, -10}, {110, 110}}, "",
-        [&g] { g.MoveLeftRightGarage(false); }, arrow);
-    arrow.sprite = "icon_right";
-    button(
-        p, "Next", {{0.5f, 0.5f}, {420, -10}, {110, 110}}, "",
-        [&g] { g.MoveLeftRightGarage(true); }, arrow);
-    ButtonStyle play;
-    play.sprite = "icon_play";
-    button(
-        p, "Play", {{0.5f, 1}, {0, -60}, {340, 96}, {0.5f, 1}}, "PLAY", [&g] { g.OnClickPlay(); },
-        play);
-    backArrow(p);
-    coinsPill(p, ui);
-}
-
 void gameMode(GameObject& canvas, UIManager& ui) {
-    GameObject& p = page(canvas, "GameModePage");
+    GameObject& p = menuPage(canvas, "GameModePage");
     ui.gameModePage = &p;
     pageTitle(p, "GAME MODE", "How does the traffic drive?");
     struct Mode {
@@ -145,71 +118,8 @@ void gameMode(GameObject& canvas, UIManager& ui) {
     coinsPill(p, ui);
 }
 
-void worldMap(GameObject& canvas, UIManager& ui) {
-    GameObject& p = page(canvas, "MapPage");
-    auto& map = p.addComponent<game::StandInMapPage>();
-    ui.mapPage = &p;
-    pageTitle(p, "CHOOSE A WORLD");
-    const auto& worlds = game::GameSetup::Instance().worldInfo;
-    const int n = static_cast<int>(worlds.size());
-    const int perRow = n > 4 ? 3 : 2;
-    for (int w = 0; w < n; ++w) {
-        const float col = static_cast<float>(w % perRow) - (perRow - 1) * 0.5f;
-        const float row = static_cast<float>(w / perRow);
-        ButtonStyle s = secondary();
-        s.sprite = "icon_flag";
-        s.fontSize = 32;
-        engine::Button& b = button(
-            p, "World" + std::to_string(w),
-            {{0.5f, 0}, {col * 420, 230 + row * 130}, {390, 108}, {0.5f, 0}}, worlds[w].worldName,
-            [&map, w] { map.BtnClickedPlay(w); }, s);
-        map.worldButtons.emplace_back(&b);
-        map.worldLabels.emplace_back(captionOf(b));
-    }
-    backArrow(p);
-    coinsPill(p, ui);
-}
-
-void boosterShop(GameObject& canvas, UIManager& ui) {
-    GameObject& p = page(canvas, "BoosterPage");
-    auto& shop = p.addComponent<game::StandInBoosterPage>();
-    ui.getBoosterPage = &p;
-    pageTitle(p, "GET READY", "Boosters arrive with the full shop");
-    engine::Image& card = panel(p, "Mission", {{0.5f, 0.5f}, {0, -20}, {760, 220}}, colors::kPanel);
-    GameObject& c = card.gameObject();
-    label(c, "Heading", {{0.5f, 0}, {0, 40}, {700, 40}}, "YOUR MISSION", 26, colors::kAmber);
-    auto* missions = missionsAbove(p);
-    engine::Text& desc = label(c, "Description", {{0.5f, 0.5f}, {0, 0}, {700, 60}}, "", 40);
-    engine::Text& reward =
-        label(c, "Reward", {{0.5f, 1}, {0, -40}, {700, 40}}, "", 28, colors::kMuted);
-    if (missions) {
-        missions->missionDesc.emplace_back(&desc);
-        missions->rewardDesc.emplace_back(&reward);
-    }
-    ButtonStyle play;
-    play.sprite = "icon_play";
-    shop.PlayButton = &button(
-        p, "Play", {{0.5f, 1}, {0, -60}, {340, 96}, {0.5f, 1}}, "PLAY",
-        [&shop] { shop.OnClickedPlay(); }, play);
-    coinsPill(p, ui);
-}
-
-void dailyBonus(GameObject& canvas, UIManager& ui) {
-    GameObject& p = page(canvas, "DailyBonusPage");
-    auto& page = p.addComponent<game::StandInDailyBonusPage>();
-    ui.dailyBonusPage = &p;
-    engine::Image& card = panel(p, "Card", {{0.5f, 0.5f}, {0, 0}, {700, 360}}, colors::kPanel);
-    GameObject& c = card.gameObject();
-    icon(c, "Star", {{0.5f, 0}, {0, 70}, {80, 80}}, "icon_star", colors::kAmber);
-    label(c, "Title", {{0.5f, 0}, {0, 150}, {640, 60}}, "DAILY BONUS", 48);
-    label(c, "Note", {{0.5f, 0}, {0, 215}, {640, 40}}, "Daily rewards arrive soon", 28,
-          colors::kMuted);
-    button(c, "Close", {{0.5f, 1}, {0, -30}, {240, 76}, {0.5f, 1}}, "CLOSE",
-           [&page] { page.OnClickClose(); });
-}
-
 void quitDialog(GameObject& canvas, UIManager& ui) {
-    GameObject& p = page(canvas, "QuitPage");
+    GameObject& p = menuPage(canvas, "QuitPage");
     ui.QuitPanelMode = &p;
     engine::Image& card = panel(p, "Card", {{0.5f, 0.5f}, {0, 0}, {620, 300}}, colors::kPanel);
     GameObject& c = card.gameObject();
@@ -228,11 +138,11 @@ void quitDialog(GameObject& canvas, UIManager& ui) {
 
 void buildMenuPages(GameObject& canvas, UIManager& ui) {
     landing(canvas, ui);
-    garage(canvas, ui);
+    buildGaragePage(canvas, ui);
     gameMode(canvas, ui);
-    worldMap(canvas, ui);
-    boosterShop(canvas, ui);
-    dailyBonus(canvas, ui);
+    buildMapPage(canvas, ui);
+    buildBoosterPage(canvas, ui);
+    buildDailyBonusPage(canvas, ui);
     quitDialog(canvas, ui);
     // Screen 0 is the landing page: start-up and the garage's back show it alone.
     ui.gameScreens = {ui.landingPage ? &ui.landingPage->gameObject() : nullptr, ui.garagePage,

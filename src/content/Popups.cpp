@@ -24,7 +24,9 @@ using engine::GameObject;
 using game::PopupsMan;
 using game::UIManager;
 
-GameObject& card(GameObject& popup, engine::UiVec size, const char* title, PopupsMan& pm) {
+}  // namespace
+
+GameObject& popupCard(GameObject& popup, engine::UiVec size, const char* title, PopupsMan& pm) {
     engine::Image& c = panel(popup, "Card", {{0.5f, 0.5f}, {0, 0}, size}, colors::kPanel, 26);
     GameObject& o = c.gameObject();
     label(o, "Title", {{0.5f, 0}, {0, 52}, {size.x - 160, 64}}, title, 50);
@@ -35,11 +37,13 @@ GameObject& card(GameObject& popup, engine::UiVec size, const char* title, Popup
     return o;
 }
 
-GameObject& popup(GameObject& holder, const char* name) {
+GameObject& popupOf(GameObject& holder, const char* name) {
     GameObject& p = group(holder, name);
     p.setActive(false);
     return p;
 }
+
+namespace {
 
 // A switch kept in the preference store (1 on, 0 off), shown on a toggle image.
 void storedSwitch(GameObject& parent, const char* name, const Place& at, const char* caption,
@@ -65,8 +69,8 @@ void storedSwitch(GameObject& parent, const char* name, const Place& at, const c
 }
 
 void options(GameObject& holder, PopupsMan& pm, UIManager& ui) {
-    GameObject& p = popup(holder, "Options");
-    GameObject& c = card(p, {860, 620}, "OPTIONS", pm);
+    GameObject& p = popupOf(holder, "Options");
+    GameObject& c = popupCard(p, {860, 620}, "OPTIONS", pm);
     label(c, "Controls", {{0, 0}, {50, 120}, {400, 36}, {0, 0}}, "CONTROLS", 24, colors::kAmber,
           engine::Text::Align::Left);
     const char* modes[] = {"TILT", "BUTTONS", "AUTO"};
@@ -130,18 +134,9 @@ void options(GameObject& holder, PopupsMan& pm, UIManager& ui) {
     (void)ui;
 }
 
-void ranks(GameObject& holder, PopupsMan& pm) {
-    GameObject& p = popup(holder, "Ranks");
-    GameObject& c = card(p, {700, 400}, "RANKS", pm);
-    label(c, "Note", {{0.5f, 0.5f}, {0, 20}, {600, 120}},
-          "Climb the ranks with every metre you drive.\nThe full rank list arrives soon.", 28,
-          colors::kMuted);
-    pm.popups.emplace_back(&p);
-}
-
 void store(GameObject& holder, PopupsMan& pm) {
-    GameObject& p = popup(holder, "Store");
-    GameObject& c = card(p, {980, 520}, "COIN STORE", pm);
+    GameObject& p = popupOf(holder, "Store");
+    GameObject& c = popupCard(p, {980, 520}, "COIN STORE", pm);
     label(c, "TestStore", {{0.5f, 0}, {0, 118}, {900, 36}},
           "TEST STORE: no money is charged; coins are added for testing", 24, colors::kAmber);
     const auto& items = game::GameSetup::Instance().iapItems;
@@ -172,8 +167,8 @@ void buildPopups(GameObject& canvas, UIManager& ui) {
     auto& pm = holder.addComponent<PopupsMan>();
     ui.popupsMan = &pm;
     options(holder, pm, ui);
-    ranks(holder, pm);
-    pm.popups.emplace_back(&popup(holder, "Spare"));
+    buildRankList(holder, pm);
+    pm.popups.emplace_back(&popupOf(holder, "Spare"));
     store(holder, pm);
 }
 

@@ -26,6 +26,7 @@ Engine::Engine(const EngineConfig& config)
       physics_(std::make_unique<PhysicsWorld>()),
       world_(std::make_unique<SceneWorld>(*this, routines_, time_)) {
     current_ = this;
+    calendar_.setStartTicks(config.startDateTicks);
     Log::setFrameCounter(&frameCounter_);
     Log::prepareHistory();
 }

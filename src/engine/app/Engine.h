@@ -20,6 +20,7 @@
 #include "engine/scene/RoleRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneWorld.h"
+#include "engine/time/Calendar.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -36,6 +37,8 @@ struct EngineConfig {
     uint64_t seed = 0;
     // Folder of the preference file; empty: the store keeps everything in memory.
     std::string dataDir;
+    // Midnight of the day the run starts on (Calendar ticks); 0: the system's date.
+    int64_t startDateTicks = 0;
 };
 
 class Engine {
@@ -50,6 +53,8 @@ class Engine {
     bool headless() const { return config_.headless; }
 
     Time& time() { return time_; }
+    // Today's date in UTC (the daily bonus counts days by it).
+    Calendar& calendar() { return calendar_; }
     SceneManager& scenes() { return world_->scenes(); }
     RoutineRunner& routines() { return routines_; }
     Random& random() { return random_; }
@@ -131,6 +136,7 @@ class Engine {
     Engine* previous_;
     EngineConfig config_;
     Time time_;
+    Calendar calendar_{time_};
     RoutineRunner routines_;
     Random random_;
     Application application_;

@@ -101,6 +101,20 @@ void refreshCoinLabels() {
 
 }  // namespace
 
+std::string_view toString(PurchaseKind kind) {
+    switch (kind) {
+        case PurchaseKind::Upgrade:
+            return "upgrade";
+        case PurchaseKind::Car:
+            return "car";
+        case PurchaseKind::World:
+            return "world";
+        case PurchaseKind::Booster:
+            return "booster";
+    }
+    return "unknown";
+}
+
 PlayerDataPersistant& PlayerDataPersistant::Instance() {
     auto& slot = instanceSlot();
     if (!slot) slot = std::make_unique<PlayerDataPersistant>();
@@ -218,7 +232,6 @@ void PlayerDataPersistant::UpdateValues(const PlayerGData& gameData, int garageC
     record.resistance = clampLevel(gameData.maxResistance);
     record.nitroSpeed = clampLevel(gameData.maxNitroSpeed);
     record.BuyCar();
-    Save();
 }
 
 int PlayerDataPersistant::GetCarUpgradeValue(CarId carID, int upgradeID) const {
@@ -304,6 +317,71 @@ void PlayerDataPersistant::SetCoins(int coins) {
 
 void PlayerDataPersistant::AddCoins(int coins) {
     SetCoins(saturate(int64_t{_coins} + coins));
+}
+
+void PlayerDataPersistant::AddCoinsWith(
+    int coins, const std::function<void(engine::PreferenceStore&)>& alongside) {
+    _coins = std::max(0, saturate(int64_t{_coins} + coins));
+    if (engine::PreferenceStore* s = store(); s && alongside) alongside(*s);
+    refreshCoinLabels();
+    Save();
+}
+
+void PlayerDataPersistant::takeCoins(int cost) {
+    _coins = std::max(0, saturate(int64_t{_coins} - cost));
+    refreshCoinLabels();
+}
+
+void PlayerDataPersistant::paid(PurchaseKind kind, int cost) {
+    // From a copy: a listener may add another.
+    const std::vector<PurchaseListener> listeners = purchaseListeners_;
+    for (const PurchaseListener& l : listeners)
+        if (l) l(kind, cost);
+}
+
+bool PlayerDataPersistant::BuyUpgrade(CarId car, int upgradeId, int cost) {
+    if (upgradeId < 0 || upgradeId >= kUpgradeCount || !validCar(car)) return false;
+    int* level = levelField(GetPlayerData(car), upgradeId);
+    if (*level >= MAX_UPGRADE_LEVEL || !CanAfford(cost)) return false;
+    takeCoins(cost);
+    *level = clampLevel(*level + 1);
+    writeInt(carKey(car, upgradeId), *level);
+    Save();
+    paid(PurchaseKind::Upgrade, cost);
+    return true;
+}
+
+bool PlayerDataPersistant::BuyCar(CarId car, const PlayerGData& startLevels, int cost) {
+    const int listed = static_cast<int>(GameSetup::Instance().GameCars.size());
+    if (!validCar(car) || static_cast<int>(car) >= listed || !CanAfford(cost)) return false;
+    // Steps bought before the car are kept: the higher level wins.
+    const PlayerData& held = GetPlayerData(car);
+    const PlayerGData levels{std::max(held.acceleration, startLevels.maxAcceleration),
+                             std::max(held.maxSpeed, startLevels.maxMaxSpeed),
+                             std::max(held.resistance, startLevels.maxResistance),
+                             std::max(held.nitroSpeed, startLevels.maxNitroSpeed)};
+    takeCoins(cost);
+    // Stores the car list and the coins.
+    UpdateValues(levels, static_cast<int>(car));
+    paid(PurchaseKind::Car, cost);
+    return true;
+}
+
+bool PlayerDataPersistant::BuyWorld(int index, int cost) {
+    if (index < 0 || index >= static_cast<int>(worldLockStatus.size()) || !CanAfford(cost))
+        return false;
+    takeCoins(cost);
+    UnlockWorld(index);
+    paid(PurchaseKind::World, cost);
+    return true;
+}
+
+bool PlayerDataPersistant::BuyBooster(int cost) {
+    if (!CanAfford(cost)) return false;
+    takeCoins(cost);
+    Save();
+    paid(PurchaseKind::Booster, cost);
+    return true;
 }
 
 }  // namespace game

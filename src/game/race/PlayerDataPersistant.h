@@ -3,17 +3,27 @@
 // A plain object that lives for the whole process.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/base/CarId.h"
 #include "game/base/links/RaceProfile.h"
 #include "game/race/PlayerData.h"
 
+namespace engine {
+class PreferenceStore;
+}
+
 namespace game {
 
 struct PlayerGData;
+
+// What coins are spent on between runs (the autoplay report lists each purchase).
+enum class PurchaseKind { Upgrade, Car, World, Booster };
+std::string_view toString(PurchaseKind kind);
 
 class PlayerDataPersistant : public RaceProfile {
   public:
@@ -67,6 +77,24 @@ class PlayerDataPersistant : public RaceProfile {
     void BuyItem(int cost);
     // Adds coins earned (results, daily bonus, coin packs) without overflowing, and stores them.
     void AddCoins(int coins);
+    // Adds coins and stores them in the same save as what `alongside` writes (the daily bonus
+    // keeps its date with the coins it paid).
+    void AddCoinsWith(int coins, const std::function<void(engine::PreferenceStore&)>& alongside);
+
+    // Purchases. Each pays `cost` when the coins suffice and stores the coins together with
+    // what was bought, in one save, then tells the purchase listeners; otherwise nothing is
+    // paid or changed and the answer is false.
+    // One more step of a car's stat; refused at the top step.
+    bool BuyUpgrade(CarId car, int upgradeId, int cost);
+    // The car becomes owned with its starting levels, or with the steps already bought for it
+    // where those are higher.
+    bool BuyCar(CarId car, const PlayerGData& startLevels, int cost);
+    bool BuyWorld(int index, int cost);
+    bool BuyBooster(int cost);
+    using PurchaseListener = std::function<void(PurchaseKind, int cost)>;
+    void AddPurchaseListener(PurchaseListener listener) {
+        purchaseListeners_.push_back(std::move(listener));
+    }
 
     // Key names, spelled as stored.
     static std::string carKey(CarId car, int upgradeIndex);
@@ -74,6 +102,11 @@ class PlayerDataPersistant : public RaceProfile {
     static std::string worldLockKey(int world);
 
   private:
+    void paid(PurchaseKind kind, int cost);
+    // Coins without a save: a purchase stores them with what it bought.
+    void takeCoins(int cost);
+
+    std::vector<PurchaseListener> purchaseListeners_;
     int _coins = 10000;
     int _bestMeters = 0;
 };
