@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "engine/time/Calendar.h"
+
 namespace rushline {
 
 namespace {
@@ -166,6 +168,13 @@ const std::vector<OptionDef>& optionTable() {
          "left at",
          [](Options& o, const std::string& v) {
              return parseWindowSize(v, o.windowWidth, o.windowHeight);
+         }},
+        {"--date", "YYYY-MM-DD",
+         "the UTC date the run starts on, moving on with its clock (the daily bonus counts "
+         "days by it)",
+         [](Options& o, const std::string& v) {
+             o.dateTicks = engine::Calendar::parseDate(v);
+             return o.dateTicks > 0;
          }},
         {"--help", nullptr, "print this help and exit",
          [](Options& o, const std::string&) { return o.help = true; }},

@@ -39,6 +39,8 @@ struct Options {
     // The game window's size; 0: the one the player left it at.
     int windowWidth = 0;
     int windowHeight = 0;
+    // The UTC day the run starts on (engine::Calendar ticks of its midnight); 0: today's.
+    int64_t dateTicks = 0;
 };
 
 struct ParseResult {

@@ -28,6 +28,7 @@ engine::EngineConfig engineConfig(const Options& options) {
     config.headless = options.headless;
     config.seed = options.seed;
     config.dataDir = options.dataDir.empty() ? userDataFolder() : options.dataDir;
+    config.startDateTicks = options.dateTicks;
     return config;
 }
 

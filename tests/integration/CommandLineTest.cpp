@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
+#include "engine/time/Calendar.h"
 #include "main/CommandLine.h"
 #include "support/CommandLineCase.h"
 #include "support/Process.h"
@@ -64,7 +65,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"secondsInf", {"--seconds", "-inf"}, "'-inf' for --seconds"},
         BadArgs{"atBeyondDouble", {"--screenshot", "a.png", "--at", "1e309"}, "'1e309' for --at"},
         BadArgs{
-            "benchBeyondInt", {"--bench-render", "2147483648"}, "'2147483648' for --bench-render"}),
+            "benchBeyondInt", {"--bench-render", "2147483648"}, "'2147483648' for --bench-render"},
+        // Dates: only real days, written in full.
+        BadArgs{"dateNoDay", {"--date", "2026-12"}, "'2026-12' for --date"},
+        BadArgs{"dateFebruary30", {"--date", "2026-02-30"}, "'2026-02-30' for --date"},
+        BadArgs{"dateNotLeap", {"--date", "2100-02-29"}, "'2100-02-29' for --date"},
+        BadArgs{"dateMonth13", {"--date", "2026-13-01"}, "'2026-13-01' for --date"},
+        BadArgs{"dateYearZero", {"--date", "0000-01-01"}, "'0000-01-01' for --date"},
+        BadArgs{"dateSigned", {"--date", "+026-01-01"}, "'+026-01-01' for --date"},
+        BadArgs{"dateSlashes", {"--date", "2026/12/25"}, "'2026/12/25' for --date"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Which options go together: every rule of the parser's table, broken and kept.
@@ -159,6 +168,24 @@ TEST(CommandLine, GoodValuesAreTaken) {
     EXPECT_DOUBLE_EQ(r.options.seconds, 2.5);
     EXPECT_EQ(r.options.seed, 77u);
     EXPECT_EQ(r.options.dataDir, "/tmp/x");
+}
+
+TEST(CommandLine, ADateIsTheMidnightOfThatUtcDay) {
+    struct Case {
+        const char* text;
+        int64_t unixSeconds;
+    };
+    // Leap days of a century that has one, and the ends of the range.
+    for (const Case& c : {Case{"1970-01-01", 0}, Case{"2000-02-29", 951782400},
+                          Case{"2026-12-25", 1798156800}, Case{"2027-01-01", 1798761600}}) {
+        auto r = parseCommandLine({"--headless", "--date", c.text});
+        ASSERT_FALSE(r.error.has_value()) << c.text;
+        EXPECT_EQ(r.options.dateTicks, engine::Calendar::kUnixEpochTicks +
+                                           c.unixSeconds * engine::Calendar::kTicksPerSecond)
+            << c.text;
+    }
+    EXPECT_EQ(engine::Calendar::parseDate("0001-01-01"), 0) << "the first day is tick 0";
+    EXPECT_GT(engine::Calendar::parseDate("9999-12-31"), 0);
 }
 
 TEST(CommandLine, UsageListsEveryOption) {

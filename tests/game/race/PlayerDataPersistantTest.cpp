@@ -755,3 +755,162 @@ TEST(PlayerDataWithoutEngine, WorksInMemory) {
 }
 
 }  // namespace
+
+// ---- purchases ------------------------------------------------------------------------------
+
+namespace {
+
+struct PurchaseCase {
+    const char* name;
+    int coins;  // held before
+    std::function<bool(PlayerDataPersistant&)> buy;
+    bool paid;
+    int coinsAfter;
+    std::vector<std::pair<const char*, int>> stored;  // on disk afterwards; -1 never written
+    std::vector<std::string> heard;                   // "kind cost", none when refused
+};
+
+void PrintTo(const PurchaseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PlayerDataPurchaseTest : public PlayerDataDiskTest,
+                               public ::testing::WithParamInterface<PurchaseCase> {};
+
+TEST_P(PlayerDataPurchaseTest, PaysOnlyWhenTheCoinsSufficeAndStoresBothAtOnce) {
+    const PurchaseCase& c = GetParam();
+    profile().Load();
+    profile().SetCoins(c.coins);
+    std::vector<std::string> heard;
+    profile().AddPurchaseListener([&heard](game::PurchaseKind kind, int cost) {
+        heard.push_back(std::string(game::toString(kind)) + " " + std::to_string(cost));
+    });
+    EXPECT_EQ(c.buy(profile()), c.paid);
+    EXPECT_EQ(profile().Coins(), c.coinsAfter);
+    const PreferenceStore disk = onDisk();
+    EXPECT_EQ(disk.getInt("_COINS_", -1), c.coinsAfter);
+    for (const auto& [key, value] : c.stored)
+        EXPECT_EQ(disk.getInt(key, -1), value) << key;
+    EXPECT_EQ(heard, c.heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Purchases, PlayerDataPurchaseTest,
+    ::testing::Values(
+        PurchaseCase{"UpgradeWithExactlyTheCost",
+                     100,
+                     [](PlayerDataPersistant& p) { return p.BuyUpgrade(CarId::Car_2, 1, 100); },
+                     true,
+                     0,
+                     {{"Car_2_MAX_SPEED", 4}},
+                     {"upgrade 100"}},
+        PurchaseCase{"UpgradeShortOfCoins",
+                     99,
+                     [](PlayerDataPersistant& p) { return p.BuyUpgrade(CarId::Car_2, 1, 100); },
+                     false,
+                     99,
+                     {{"Car_2_MAX_SPEED", -1}},
+                     {}},
+        PurchaseCase{"UpgradeAtTheTopStep",
+                     1000,
+                     [](PlayerDataPersistant& p) {
+                         p.SetCarUpgradeValue(CarId::Car_2, 0, 10);
+                         return p.BuyUpgrade(CarId::Car_2, 0, 100);
+                     },
+                     false,
+                     1000,
+                     {{"Car_2_P_ACC", 10}},
+                     {}},
+        PurchaseCase{"UpgradeOfNoStat",
+                     1000,
+                     [](PlayerDataPersistant& p) { return p.BuyUpgrade(CarId::Car_2, 4, 100); },
+                     false,
+                     1000,
+                     {},
+                     {}},
+        PurchaseCase{
+            "CarWithItsStartingLevels",
+            900,
+            [](PlayerDataPersistant& p) { return p.BuyCar(CarId::Car_3, kCars[2].levels, 900); },
+            true,
+            0,
+            {{"Car_3P_OWNEDD", 1}, {"Car_3_P_ACC", 5}},
+            {"car 900"}},
+        PurchaseCase{"CarKeepsTheStepsBoughtBeforeIt",
+                     1500,
+                     [](PlayerDataPersistant& p) {
+                         for (int i = 0; i < 3; ++i)
+                             p.BuyUpgrade(CarId::Car_2, 2, 100);  // 1 -> 4
+                         return p.BuyCar(CarId::Car_2, kCars[1].levels, 500);
+                     },
+                     true,
+                     700,
+                     {{"Car_2P_OWNEDD", 1}, {"Car_2_P_RESISTANCE", 4}, {"Car_2_P_ACC", 2}},
+                     {"upgrade 100", "upgrade 100", "upgrade 100", "car 500"}},
+        PurchaseCase{
+            "CarShortOfCoins",
+            899,
+            [](PlayerDataPersistant& p) { return p.BuyCar(CarId::Car_3, kCars[2].levels, 900); },
+            false,
+            899,
+            {{"Car_3P_OWNEDD", -1}},
+            {}},
+        PurchaseCase{"CarTheAssetDoesNotList",
+                     5000,
+                     [](PlayerDataPersistant& p) { return p.BuyCar(CarId::Car_5, {}, 100); },
+                     false,
+                     5000,
+                     {},
+                     {}},
+        PurchaseCase{"WorldForItsPrice",
+                     3000,
+                     [](PlayerDataPersistant& p) { return p.BuyWorld(1, 3000); },
+                     true,
+                     0,
+                     {{"LOT1_LOCKED", 0}, {"LOT2_LOCKED", 1}},
+                     {"world 3000"}},
+        PurchaseCase{"WorldShortOfCoins",
+                     2999,
+                     [](PlayerDataPersistant& p) { return p.BuyWorld(1, 3000); },
+                     false,
+                     2999,
+                     {{"LOT1_LOCKED", -1}},
+                     {}},
+        PurchaseCase{"WorldOutsideTheList",
+                     3000,
+                     [](PlayerDataPersistant& p) { return p.BuyWorld(3, 10); },
+                     false,
+                     3000,
+                     {},
+                     {}},
+        PurchaseCase{"BoosterForItsPrice",
+                     250,
+                     [](PlayerDataPersistant& p) { return p.BuyBooster(250); },
+                     true,
+                     0,
+                     {},
+                     {"booster 250"}},
+        PurchaseCase{"FreeBooster",
+                     0,
+                     [](PlayerDataPersistant& p) { return p.BuyBooster(0); },
+                     true,
+                     0,
+                     {},
+                     {"booster 0"}}),
+    [](const ::testing::TestParamInfo<PurchaseCase>& info) {
+        return std::string(info.param.name);
+    });
+
+TEST_F(PlayerDataDiskTest, CoinsAddedWithOtherValuesReachTheDiskTogether) {
+    profile().Load();
+    profile().AddCoinsWith(300, [](PreferenceStore& s) {
+        s.setInt("BONUS_DAY", 2);
+        s.setString("BONUS_DATE", "42");
+    });
+    const PreferenceStore disk = onDisk();
+    EXPECT_EQ(disk.getInt("_COINS_", -1), 10300);
+    EXPECT_EQ(disk.getInt("BONUS_DAY", -1), 2);
+    EXPECT_EQ(disk.getString("BONUS_DATE", ""), "42");
+}
+
+}  // namespace
