@@ -176,6 +176,13 @@ const std::vector<OptionDef>& optionTable() {
              o.dateTicks = engine::Calendar::parseDate(v);
              return o.dateTicks > 0;
          }},
+        {"--page", "NAME",
+         "with --screenshot: open a page or popup first (landing, garage, gamemode, map, "
+         "booster, daily, ranks, options, store)",
+         [](Options& o, const std::string& v) {
+             o.page = v;
+             return std::find(pageNames().begin(), pageNames().end(), v) != pageNames().end();
+         }},
         {"--help", nullptr, "print this help and exit",
          [](Options& o, const std::string&) { return o.help = true; }},
     };
@@ -249,10 +256,16 @@ const std::vector<Pairing>& pairingTable() {
          "--no-traffic",
          {"--race", "--bench-render"},
          "--no-traffic needs --race or --bench-render"},
+        {Rule::Needs, "--page", {"--screenshot"}, "--page needs --screenshot FILE"},
+        {Rule::Excludes,
+         "--page",
+         {"--race", "--track-test", "--bench-render", "--autoplay"},
+         "--page opens a page of the menus and cannot go with --race, --track-test, "
+         "--bench-render or --autoplay"},
         {Rule::Needs,
          "--car",
-         {"--race", "--bench-render"},
-         "--car needs --race or --bench-render"},
+         {"--race", "--bench-render", "--page"},
+         "--car needs --race, --bench-render or --page"},
         {Rule::Needs,
          "--world",
          {"--race", "--track-test", "--bench-render"},
@@ -296,6 +309,12 @@ const OptionDef* findOption(const std::string& arg) {
 }
 
 }  // namespace
+
+const std::vector<std::string>& pageNames() {
+    static const std::vector<std::string> names = {
+        "landing", "garage", "gamemode", "map", "booster", "daily", "ranks", "options", "store"};
+    return names;
+}
 
 std::string usage() {
     std::ostringstream out;

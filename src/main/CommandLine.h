@@ -34,6 +34,8 @@ struct Options {
     std::string screenshotFile;
     double at = 0;
     bool atGiven = false;
+    // With --screenshot: a page of the menus or a popup to open (one of pageNames()).
+    std::string page;
     // In a window on a simulated clock, racing: time this many frames after a warm-up.
     uint64_t benchRenderFrames = 0;  // 0: no benchmark
     // The game window's size; 0: the one the player left it at.
@@ -54,5 +56,7 @@ struct ParseResult {
 // Never throws: every fault is an error message.
 ParseResult parseCommandLine(const std::vector<std::string>& args);
 std::string usage();
+// What --page takes.
+const std::vector<std::string>& pageNames();
 
 }  // namespace rushline

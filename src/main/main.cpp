@@ -12,6 +12,7 @@
 #include "engine/app/HeadlessDriver.h"
 #include "engine/app/WindowedDriver.h"
 #include "harness/AutoplayRun.h"
+#include "harness/PageShowRun.h"
 #include "harness/RaceRun.h"
 #include "harness/RenderBenchRun.h"
 #include "harness/ScreenshotRun.h"
@@ -36,6 +37,7 @@ std::unique_ptr<harness::RunMode> pickRunMode(const rushline::Options& o) {
     if (o.trackTestSpeed > 0)
         mode = std::make_unique<harness::TrackTestRun>(o.world, o.trackTestSpeed);
     if (o.autoplay) mode = std::make_unique<harness::AutoplayRun>(o.runs);
+    if (!o.page.empty()) mode = std::make_unique<harness::PageShowRun>(o.page, o.car);
     if (o.race || bench) {
         // Screenshots and benchmarks draw with nobody playing: the driving script takes the wheel.
         const bool scripted = o.headless || shot || bench;

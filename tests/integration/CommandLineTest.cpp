@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"dateMonth13", {"--date", "2026-13-01"}, "'2026-13-01' for --date"},
         BadArgs{"dateYearZero", {"--date", "0000-01-01"}, "'0000-01-01' for --date"},
         BadArgs{"dateSigned", {"--date", "+026-01-01"}, "'+026-01-01' for --date"},
-        BadArgs{"dateSlashes", {"--date", "2026/12/25"}, "'2026/12/25' for --date"}),
+        BadArgs{"dateSlashes", {"--date", "2026/12/25"}, "'2026/12/25' for --date"},
+        BadArgs{"unknownPage", {"--page", "cellar"}, "'cellar' for --page"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Which options go together: every rule of the parser's table, broken and kept.
@@ -138,7 +139,19 @@ INSTANTIATE_TEST_SUITE_P(
         Pairing{"emptyRoadRace", {"--headless", "--race", "--no-traffic"}, nullptr},
         Pairing{"emptyRoadBench", {"--bench-render", "10", "--no-traffic"}, nullptr},
         Pairing{"noNitroAlone", {"--nitro", "0"}, "--nitro needs --race"},
-        Pairing{"carAlone", {"--headless", "--car", "0"}, "--car needs --race or --bench-render"},
+        Pairing{"carAlone",
+                {"--headless", "--car", "0"},
+                "--car needs --race, --bench-render or --page"},
+        Pairing{"pageShot",
+                {"--page", "garage", "--car", "4", "--screenshot", "a.png", "--at", "3"},
+                nullptr},
+        Pairing{"pageAlone", {"--page", "map"}, "--page needs --screenshot"},
+        Pairing{"pageOfARace",
+                {"--page", "map", "--race", "--screenshot", "a.png", "--at", "3"},
+                "--page opens a page of the menus"},
+        Pairing{"pageOfAutoplay",
+                {"--page", "map", "--autoplay", "--screenshot", "a.png", "--at", "3"},
+                "--page opens a page of the menus"},
         Pairing{
             "worldAlone", {"--world", "1"}, "--world needs --race, --track-test or --bench-render"},
         Pairing{"worldOfMenusShot",
