@@ -300,6 +300,10 @@ void PlayerDataPersistant::UnlockWorld(int index) {
     Save();
 }
 
+int PlayerDataPersistant::StoredCoins() {
+    return readInt(kCoinsKey, -1);
+}
+
 bool PlayerDataPersistant::CanAfford(int cost) const {
     return static_cast<double>(_coins) >= static_cast<double>(cost);
 }

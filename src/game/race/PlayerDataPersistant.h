@@ -52,6 +52,9 @@ class PlayerDataPersistant : public RaceProfile {
     int NextXPLevelThreshold() const { return nextLevelXpThreshold; }
     float CurrentXPPerc() const;
     int Coins() const { return _coins; }
+    // The coins as the preference store holds them (what the next start reads), or -1 when
+    // it holds none.
+    static int StoredCoins();
     // Stores the value (never below 0) and refreshes the coin labels.
     void SetCoins(int coins);
     const std::map<CarId, PlayerData>& CarList() const { return playerDataList; }
