@@ -270,7 +270,7 @@ TEST_P(BoosterEffect, ReachesTheRunItWasBoughtFor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Types, BoosterEffect,
+    Boosters, BoosterEffect,
     testing::Values(
         EffectCase{"Nitro", BoosterType::Nitro, true, false, 1, 1, true, false},
         // The car takes the shield; the race controller keeps nothing of it.
@@ -394,7 +394,7 @@ TEST_P(BoosterInfo, TheInfoPanelDescribesTheBooster) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Types, BoosterInfo,
+    Boosters, BoosterInfo,
     testing::Values(InfoCase{"Nitro", 0, "Nitro Boost",
                              "This Booster Lets you move fast and destroy everything"},
                     InfoCase{"Shield", 1, "Shield Boost",
