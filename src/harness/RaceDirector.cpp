@@ -19,6 +19,7 @@
 #include "game/traffic/ObjectsPool.h"
 #include "game/traffic/SpawnManager.h"
 #include "game/ui/StandInGaragePage.h"
+#include "game/ui/UIGaragePage.h"
 #include "game/ui/UIManager.h"
 #include "game/vehicles/PlayerDynamics.h"
 #include "harness/DrivingScript.h"
@@ -96,6 +97,10 @@ engine::Routine RaceDirector::requestRun() {
     if (engine::GameObject* page = ui->garagePage.get()) {
         if (auto* garage = page->getComponent<game::StandInGaragePage>())
             garage->SetTestDriveCar(car);
+        // The booster shop makes the car this page shows; a layout without it gets one here.
+        auto* shown = page->getComponent<game::UIGaragePage>();
+        if (!shown) shown = &page->addComponent<game::UIGaragePage>();
+        shown->SetCurrCarID(car);
     }
     core->SetCurrentWorld(world);
     ui->ShowPage(game::UIPages::BuyBooster);
