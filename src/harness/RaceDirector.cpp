@@ -18,7 +18,7 @@
 #include "game/track/LevelRoot.h"
 #include "game/traffic/ObjectsPool.h"
 #include "game/traffic/SpawnManager.h"
-#include "game/ui/StandInGaragePage.h"
+#include "game/ui/BoosterManager.h"
 #include "game/ui/UIGaragePage.h"
 #include "game/ui/UIManager.h"
 #include "game/vehicles/PlayerDynamics.h"
@@ -95,15 +95,22 @@ engine::Routine RaceDirector::requestRun() {
     // starts the run.
     ui->ShowPage(game::UIPages::Garage);
     if (engine::GameObject* page = ui->garagePage.get()) {
-        if (auto* garage = page->getComponent<game::StandInGaragePage>())
-            garage->SetTestDriveCar(car);
-        // The booster shop makes the car this page shows; a layout without it gets one here.
+        // A test drive: any car of the configuration, owned or not. The booster shop makes the
+        // car this page shows; a layout without the page gets one here.
         auto* shown = page->getComponent<game::UIGaragePage>();
         if (!shown) shown = &page->addComponent<game::UIGaragePage>();
         shown->SetCurrCarID(car);
     }
     core->SetCurrentWorld(world);
     ui->ShowPage(game::UIPages::BuyBooster);
+    engine::GameObject* shopPage = ui->getBoosterPage.get();
+    auto* shop = shopPage ? shopPage->getComponent<game::BoosterManager>() : nullptr;
+    if (!shop) co_return;
+    // By reference: the frame keeps the handle (a capture that owns one trips the compiler's
+    // coroutine temporaries).
+    engine::Ref<game::BoosterManager> shopRef(shop);
+    co_await engine::WaitUntil{[&shopRef] { return !shopRef || shopRef->ReadyToPlay(); }};
+    if (shopRef) shopRef->OnClickedPlay();
 }
 
 void RaceDirector::runShown() {

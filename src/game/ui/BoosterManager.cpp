@@ -83,14 +83,21 @@ void BoosterManager::onEnable() {
         if (Booster* b = boosters[i].get()) b->Initialize(i);
     }
     if (MissionMan* missions = MissionMan::Instance()) missions->SelectAndFillMission();
-    // The run is asked for at once, as if Play had been pressed.
-    OnClickedPlay();
+    // The world is asked for at once; the race waits for Play.
+    run_->startOnLoad = false;
+    StartGameNow();
     refreshPlayButton();
 }
 
 void BoosterManager::onDisable() {
     // Left before the level came: the next opening asks again.
     run_->requested = false;
+    run_->startOnLoad = false;
+}
+
+bool BoosterManager::ReadyToPlay() const {
+    const GamePlay* gp = GamePlay::Existing();
+    return !run_->requested && gp && !gp->IsLoadingLevel() && gameObject().activeInHierarchy();
 }
 
 void BoosterManager::update() {
@@ -129,6 +136,7 @@ void BoosterManager::refreshPlayButton() {
 
 void BoosterManager::OnClickedPlay() {
     if (RaceSounds* s = engine::findRole<RaceSounds>()) s->PlaySFX(SFXType::Click);
+    run_->startOnLoad = true;
     StartGameNow();
 }
 
@@ -187,8 +195,20 @@ engine::GameObject* BoosterManager::chosenCarTemplate() {
     return carTemplate;
 }
 
+void BoosterManager::OnLevelLoaded() {
+    run_->requested = false;
+    // Loaded on opening: the shop stays until Play, which comes on now.
+    if (!run_->startOnLoad) {
+        refreshPlayButton();
+        return;
+    }
+    run_->startOnLoad = false;
+    LevelLoaded();
+}
+
 void BoosterManager::LevelLoaded() {
     run_->requested = false;
+    run_->startOnLoad = false;
     GamePlay* gp = GamePlay::Existing();
     if (!gp) return;
     // Hides this page: from here on the race controller no longer finds it.

@@ -1,7 +1,8 @@
 // The booster shop, the last page before a run: opening it draws the run's mission and asks
-// for the run; boosters bought while the world loads count for that run. When the level is
-// loaded it shows the HUD, makes the car the garage shows and starts the ready sequence, which
-// equips the boosters bought.
+// for the run's world, which loads while the player shops (a world loads within a frame or
+// two, so the shop waits for Play rather than vanishing before anything can be bought). Play,
+// off until the level is loaded, shows the HUD, makes the car the garage shows and starts the
+// ready sequence, which equips the boosters bought.
 #pragma once
 
 #include <string>
@@ -48,6 +49,8 @@ class BoosterManager : public engine::Component, public RaceBoosters {
     // The booster page of the scene, hidden or not; cached once found.
     static BoosterManager* Instance();
 
+    // Play: starts the run (the level is loaded by then; pressed while it loads, the run
+    // starts once it is there).
     void OnClickedPlay();
     // Asks the race controller for the run; ignored while one is asked for or loading.
     void StartGameNow();
@@ -62,9 +65,11 @@ class BoosterManager : public engine::Component, public RaceBoosters {
     void ActivateEquippedBoosters();
     // A run has been asked for and its level has not come yet.
     bool Requested() const { return run_->requested; }
+    // The level is loaded and the shop waits for Play.
+    bool ReadyToPlay() const;
 
     // ---- RaceBoosters ----
-    void OnLevelLoaded() override { LevelLoaded(); }
+    void OnLevelLoaded() override;
     void EquipBoosters() override { ActivateEquippedBoosters(); }
 
     void awake() override;
@@ -80,6 +85,8 @@ class BoosterManager : public engine::Component, public RaceBoosters {
 
     struct Runtime {
         bool requested = false;
+        // Play was pressed: the race starts as soon as the level is there.
+        bool startOnLoad = false;
         // A short layout is reported once.
         bool layoutReported = false;
     };

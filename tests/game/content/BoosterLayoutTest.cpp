@@ -93,8 +93,11 @@ TEST_F(BoosterLayoutTest, ABoosterBoughtWhileTheWorldLoadsServesTheRun) {
     EXPECT_EQ(profile.Coins(), 1000 - prices[3]);
     EXPECT_TRUE(coins.purchasedImg->activeSelf());
     EXPECT_EQ(shop->boosterInfoTitleText->text, "Double Coins");
-    for (int i = 0; i < 600 && !ui->IsHudActive(); ++i)
+    for (int i = 0; i < 600 && !shop->ReadyToPlay(); ++i)
         frame();
+    ASSERT_TRUE(shop->PlayButton->interactable);
+    EXPECT_FALSE(ui->IsHudActive()) << "the shop waits for Play";
+    shop->PlayButton->Click();
     ASSERT_TRUE(ui->IsHudActive());
     EXPECT_EQ(gp->MoneyMultiplier(), 2);
     EXPECT_FALSE(coins.equipped);

@@ -167,6 +167,9 @@ TEST_F(InterfaceContentTest, FromTheLandingPageIntoARacePausedAndBack) {
     button("MenuCanvas/GameModePage/OneWay")->Click();
     EXPECT_TRUE(shown(ui->mapPage.get()));
     button("MenuCanvas/MapPage/World0")->Click();
+    // The booster shop waits for Play.
+    frame();
+    button("MenuCanvas/BoosterPage/Play")->Click();
     ASSERT_TRUE(waitForRace());
     game::InGameUIPage& hud = *ui->inGamePage;
     // The mission drawn by the booster shop is on the HUD.
@@ -197,6 +200,8 @@ TEST_F(InterfaceContentTest, FromTheLandingPageIntoARacePausedAndBack) {
     // The menus run on a clock that goes, and the next run starts.
     EXPECT_FALSE(game::TimeManager::Existing()->MasterSource().IsPaused());
     button("MenuCanvas/MapPage/World0")->Click();
+    frame();
+    button("MenuCanvas/BoosterPage/Play")->Click();
     EXPECT_TRUE(waitForRace());
 }
 

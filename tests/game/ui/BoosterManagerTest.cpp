@@ -124,6 +124,13 @@ class BoosterShopTest : public page_kit::PageTest {
             frame();
         ASSERT_FALSE(gp->IsLoadingLevel());
     }
+    // The world is there and the shop waits for Play, which starts the race.
+    void startRun() {
+        untilLoaded();
+        ASSERT_EQ(ui->currPage, UIPages::BuyBooster) << "the shop waits for Play";
+        ASSERT_TRUE(play->interactable);
+        play->Click();
+    }
     long at(const std::string& line) const { return j.indexOf(line); }
     long lastAt(const std::string& line) const {
         for (size_t i = j.lines.size(); i-- > 0;) {
@@ -191,7 +198,7 @@ TEST_F(BoosterShopTest, TooFewCoinsOpenTheStoreAndEquipNothing) {
     EXPECT_EQ(profile().Coins(), 499);
     EXPECT_TRUE(purchases.empty());
     EXPECT_EQ(title->text, "before") << "no description for a refused purchase";
-    untilLoaded();
+    startRun();
     EXPECT_EQ(gp->MoneyMultiplier(), 1);
     EXPECT_EQ(gp->InitBoosters(), (std::array<bool, 5>{}));
 }
@@ -217,7 +224,7 @@ TEST_F(BoosterShopTest, DoubleCoinsForExactlyItsPriceDoublesTheCoinsOfTheRun) {
     EXPECT_EQ(profile().Coins(), 0);
     EXPECT_TRUE(button(BoosterType::DoubleCoins).equipped);
     engine::LogCapture log;
-    untilLoaded();
+    startRun();
     // The ready sequence has run.
     EXPECT_GE(at("traffic:spawn(0,4,72)"), 0);
     EXPECT_EQ(gp->MoneyMultiplier(), 2);
@@ -248,7 +255,7 @@ TEST_P(BoosterEffect, ReachesTheRunItWasBoughtFor) {
     openWhileLoading();
     press(c.type);
     j.lines.clear();
-    untilLoaded();
+    startRun();
     const std::string heard = "car:OnEquipBooster(" + std::string(game::toString(c.type)) + ")";
     EXPECT_EQ(j.count(heard), 1u) << "the new car hears it once";
     EXPECT_LT(at("level:OnChangePlayerCar"), at(heard));
@@ -283,7 +290,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BoosterShopTest, ABoosterServesOneRunOnly) {
     openWhileLoading(1);
     press(BoosterType::Nitro);
-    untilLoaded();
+    startRun();
     seconds(3.6f);
     ASSERT_TRUE(gp->IsNitroActive());
     ui->QuitFromGame();
@@ -295,7 +302,7 @@ TEST_F(BoosterShopTest, ABoosterServesOneRunOnly) {
     EXPECT_FALSE(nitro.equipped);
     EXPECT_TRUE(nitro.buyBtn->activeSelf()) << "for sale again";
     EXPECT_FALSE(nitro.purchasedImg->activeSelf());
-    untilLoaded();
+    startRun();
     EXPECT_EQ(j.count("car:OnEquipBooster(Nitro)"), 0u);
     EXPECT_EQ(gp->InitBoosters(), (std::array<bool, 5>{}));
     EXPECT_FALSE(gp->startWithNitro);
@@ -327,6 +334,31 @@ TEST_F(BoosterShopTest, OpeningAsksForTheRunOnceAndPlayWaitsForTheLevel) {
     EXPECT_EQ(log.count(engine::LogLevel::Warning, "already loading"), 0u);
 }
 
+TEST_F(BoosterShopTest, TheShopWaitsForPlayOnceTheLevelIsThere) {
+    // The world of the last run is there at once; another one takes a frame or two.
+    for (int world : {0, 1}) {
+        SCOPED_TRACE(world);
+        core->SetCurrentWorld(world);
+        ui->ShowPage(UIPages::BuyBooster);
+        untilLoaded();
+        frame(30);
+        EXPECT_EQ(ui->currPage, UIPages::BuyBooster);
+        EXPECT_TRUE(booster->activeSelf());
+        EXPECT_TRUE(play->interactable);
+        EXPECT_TRUE(shop->ReadyToPlay());
+        EXPECT_EQ(j.count("page:InGame"), 0u) << "no race before Play";
+        press(BoosterType::Shield);
+        EXPECT_TRUE(button(BoosterType::Shield).equipped) << "still shopping";
+        play->Click();
+        EXPECT_EQ(ui->currPage, UIPages::InGame);
+        EXPECT_EQ(j.count("page:InGame"), 1u);
+        EXPECT_EQ(j.count("car:OnEquipBooster(Shield)"), 1u);
+        ui->QuitFromGame();
+        frame();
+        j.lines.clear();
+    }
+}
+
 TEST_F(BoosterShopTest, TheLoadedLevelStartsTheRaceWithTheGaragesCarInOrder) {
     engine::GameObject* second = eng().findTemplate("SecondCar");
     auto& box = second->addComponent<engine::BoxCollider>();
@@ -335,7 +367,7 @@ TEST_F(BoosterShopTest, TheLoadedLevelStartsTheRaceWithTheGaragesCarInOrder) {
     core->selectedCar = second;  // what the garage hands on: a template
     openWhileLoading();
     j.lines.clear();
-    untilLoaded();
+    startRun();
 
     EXPECT_EQ(ui->currPage, UIPages::InGame);
     EXPECT_TRUE(hud->activeSelf());
@@ -368,7 +400,7 @@ TEST_F(BoosterShopTest, WithoutTheGaragesPageTheFirstCarIsMade) {
     garageCars->SetCurrCarID(1);
     eng().destroy(garageCars);
     openWhileLoading();
-    untilLoaded();
+    startRun();
     ASSERT_NE(gp->PlayerObject(), nullptr);
     EXPECT_EQ(gp->PlayerObject()->getComponent<ShopSecondCar>(), nullptr);
     EXPECT_EQ(gp->carSelectedRef.get(), carTemplate);
@@ -429,7 +461,7 @@ class ShortBoosterShopTest : public BoosterShopTest {
 TEST_F(ShortBoosterShopTest, MissingButtonsAndIconsAreLeftOutAndReportedOnce) {
     engine::LogCapture log;
     openWhileLoading();
-    untilLoaded();
+    startRun();
     ui->QuitFromGame();
     openWhileLoading(2);
     EXPECT_EQ(log.count(engine::LogLevel::Warning, "booster buttons"), 1u);
@@ -440,7 +472,7 @@ TEST_F(ShortBoosterShopTest, MissingButtonsAndIconsAreLeftOutAndReportedOnce) {
     EXPECT_EQ(buttons[2]->iconImage->sprite, "layout_icon") << "no icon for it: its own stays";
     // The buttons there still sell their boosters.
     press(BoosterType::StartMagnet);
-    untilLoaded();
+    startRun();
     EXPECT_TRUE(gp->startWithMagnet);
 }
 
