@@ -21,7 +21,8 @@ using namespace ui;
 // Over every canvas of the scene it loads, which shows beneath it for the last frame.
 constexpr int kSplashCanvasOrder = 1000;
 constexpr int kLoadingCanvasOrder = 900;
-constexpr engine::Color kNight{0.02f, 0.025f, 0.05f, 1};
+// A deep blue rather than a grey, which reads as the log console's window.
+constexpr engine::Color kNight{0.025f, 0.045f, 0.11f, 1};
 
 GameObject& canvasUnder(GameObject& parent, const char* name, int order) {
     GameObject& o = parent.engine().createObject(name, &parent);
