@@ -17,8 +17,8 @@ class RunMode {
   public:
     virtual ~RunMode() = default;
 
-    // Before the first frame, with the scene of index `mainScene` loading: sets up what
-    // drives the run once that scene is active.
+    // Before the first frame, with the scene of index `mainScene` loading (at once, or behind
+    // the splash): sets up what drives the run once that scene is active.
     virtual void start(engine::Engine& engine, int mainScene) = 0;
     // True when the mode shows the game as a player sees it, from the splash screen; false when
     // it goes straight into the main scene.
