@@ -1,8 +1,11 @@
 #include "content/Scenes.h"
 
+#include <string_view>
+
 #include "content/CameraRig.h"
 #include "content/Interface.h"
 #include "content/RoadObjects.h"
+#include "content/SplashScene.h"
 #include "content/Templates.h"
 #include "content/TrackBlocks.h"
 #include "engine/app/Engine.h"
@@ -23,19 +26,32 @@ namespace content {
 
 namespace {
 
-void buildMainScene(engine::Scene& scene) {
+// The scene's roots by name, for the steps that add to what an earlier step made.
+engine::GameObject* rootNamed(engine::Scene& scene, std::string_view name) {
+    for (engine::GameObject* o : scene.rootObjects())
+        if (o->name() == name) return o;
+    return nullptr;
+}
+
+// The templates everything else copies, and the time manager.
+void buildTemplates(engine::Scene& scene) {
     engine::Engine& engine = scene.engine();
     registerTemplates(engine);
-    const game::GameSetup& setup = game::GameSetup::Instance();
-
+    registerSceneLoaderTemplate(engine);
     scene.createObject("TimeManager").addComponent<game::TimeManager>();
+}
 
+void buildPools(engine::Scene& scene) {
     // The pools fill on creation, from the list they are given first.
     engine::GameObject& pools = scene.createObject("ObjectsPool");
     pools.setActive(false);
     pools.addComponent<game::ObjectsPool>().poolList = basePoolList();
     pools.setActive(true);
+}
 
+void buildGameplay(engine::Scene& scene) {
+    engine::Engine& engine = scene.engine();
+    const game::GameSetup& setup = game::GameSetup::Instance();
     engine::GameObject& levelRoot = scene.createObject("LevelRoot");
     auto& registry = levelRoot.addComponent<game::LevelRoot>();
     // The level's ground: the road runs along +z from the origin for as long as a run lasts.
@@ -54,20 +70,27 @@ void buildMainScene(engine::Scene& scene) {
     gp.car1 = engine.findTemplate(firstCar);
     gp.defaultTrafficSet = trafficPool(0);
     gameplay.setActive(true);
+}
 
-    // The UI root: the page manager, its pages, popups, HUD and results.
+// The UI root: the page manager, its pages, popups, HUD and results.
+void buildUi(engine::Scene& scene) {
     engine::GameObject& ui = scene.createObject("UIRoot");
     ui.addComponent<game::UIManager>();
     // Eight slipstreamed vehicles in a chain pay the most.
     ui.addComponent<game::DataForUI>().maxBackwashMultiplier = 8;
     ui.addComponent<game::KeyboardControls>();
     buildInterface(ui);
+}
 
+// The chase camera, after the interface as it always was, and the game core last.
+void buildCameraAndCore(engine::Scene& scene) {
+    engine::Engine& engine = scene.engine();
     // Under the level root, so the car changes broadcast there reach the chase camera.
-    engine::GameObject& camera = engine.createObject("MainCamera", &levelRoot);
-    camera.setTag("MainCamera");
-    buildCameraRig(camera);
-
+    if (engine::GameObject* levelRoot = rootNamed(scene, "LevelRoot")) {
+        engine::GameObject& camera = engine.createObject("MainCamera", levelRoot);
+        camera.setTag("MainCamera");
+        buildCameraRig(camera);
+    }
     engine::GameObject& core = scene.createObject("GameCore");
     auto& gc = core.addComponent<game::GameCore>();
     gc.gameWorldPrefab = engine.findTemplate(kWorldTemplate);
@@ -78,7 +101,13 @@ void buildMainScene(engine::Scene& scene) {
 
 SceneIndices registerScenes(engine::SceneManager& scenes) {
     SceneIndices indices;
-    indices.main = scenes.addScene("Main", buildMainScene);
+    // The splash comes first and loads the scene right after it.
+    const int mainIndex = scenes.sceneCountInBuildSettings() + 1;
+    indices.splash = scenes.addScene(
+        "Splash", [mainIndex](engine::Scene& scene) { buildSplashScene(scene, mainIndex); });
+    // In steps, so that a load in the background shows how far it has got.
+    indices.main = scenes.addScene(
+        "Main", {buildTemplates, buildPools, buildGameplay, buildUi, buildCameraAndCore});
     return indices;
 }
 

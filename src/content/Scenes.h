@@ -8,7 +8,8 @@ class SceneManager;
 namespace content {
 
 struct SceneIndices {
-    int main = -1;
+    int splash = -1;  // build index 0: shows while the main scene loads
+    int main = -1;    // build index 1: the menus and the races
 };
 
 // Registers every scene of the build in build-index order.

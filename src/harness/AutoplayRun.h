@@ -13,6 +13,7 @@ class AutoplayRun : public RunMode {
   public:
     explicit AutoplayRun(int runs);
     void start(engine::Engine& engine, int mainScene) override;
+    bool startsAtSplash() const override { return true; }
     void writeReport(nlohmann::json& report) const override;
 
   private:

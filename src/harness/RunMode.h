@@ -17,9 +17,12 @@ class RunMode {
   public:
     virtual ~RunMode() = default;
 
-    // Before the first frame, with the scene of index `mainScene` loading: sets up what
-    // drives the run once that scene is active.
+    // Before the first frame, with the scene of index `mainScene` loading (at once, or behind
+    // the splash): sets up what drives the run once that scene is active.
     virtual void start(engine::Engine& engine, int mainScene) = 0;
+    // True when the mode shows the game as a player sees it, from the splash screen; false when
+    // it goes straight into the main scene.
+    virtual bool startsAtSplash() const { return false; }
     // How the window runs for this mode (a simulated clock, a picture to save, frames to time).
     virtual void configureWindow(engine::WindowOptions& window) const { (void)window; }
     // After a run in a window: false, with what went wrong in `error`, when the mode did not get

@@ -15,6 +15,8 @@ class ScreenshotRun : public RunMode {
     ScreenshotRun(std::unique_ptr<RunMode> inner, std::string file, double at);
 
     void start(engine::Engine& engine, int mainScene) override;
+    // Without a run inside, the picture is of the game itself.
+    bool startsAtSplash() const override { return !inner_ || inner_->startsAtSplash(); }
     void configureWindow(engine::WindowOptions& window) const override;
     bool finishWindowRun(const engine::WindowRunReport& run, double simulatedSeconds,
                          std::string& error) override;

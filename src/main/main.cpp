@@ -127,8 +127,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const content::SceneIndices scenes = content::registerScenes(engine.scenes());
-    engine.scenes().loadScene(scenes.main);
     const std::unique_ptr<harness::RunMode> mode = pickRunMode(opt);
+    // The game opens on its splash, which loads the main scene; the harness modes skip it.
+    engine.scenes().loadScene(!mode || mode->startsAtSplash() ? scenes.splash : scenes.main);
     if (mode) mode->start(engine, scenes.main);
 
     RunTotals totals;

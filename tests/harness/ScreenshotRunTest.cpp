@@ -5,7 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/WindowedDriver.h"
+#include "harness/AutoplayRun.h"
+#include "harness/RaceRun.h"
 #include "harness/RenderBenchRun.h"
+#include "harness/TrackTestRun.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -63,6 +66,22 @@ TEST_F(WrappingRunModes, StartTheRunInsideAndKeepItsReport) {
         EXPECT_EQ(report.value("inner", false), true) << report.dump();
     }
     EXPECT_EQ(starts, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The game itself starts at its splash; a picture of the game does too, one of a race does not.
+TEST(ScreenshotRun, StartsAtTheSplashWhenItShootsTheGame) {
+    EXPECT_TRUE(harness::ScreenshotRun(nullptr, "a.png", 1).startsAtSplash());
+    EXPECT_TRUE(harness::ScreenshotRun(std::make_unique<harness::AutoplayRun>(1), "a.png", 1)
+                    .startsAtSplash());
+    EXPECT_FALSE(harness::ScreenshotRun(
+                     std::make_unique<harness::RaceRun>(harness::RaceRun::Settings{}), "a.png", 1)
+                     .startsAtSplash());
+    EXPECT_FALSE(harness::TrackTestRun(0, 10).startsAtSplash());
+    EXPECT_FALSE(harness::RenderBenchRun(nullptr, 10).startsAtSplash());
 }
 
 }  // namespace

@@ -19,8 +19,9 @@ class ProfileAcrossRuns : public ::testing::Test {
     }
     ~ProfileAcrossRuns() override { std::filesystem::remove_all(dir); }
 
+    // Two seconds: past the splash (a second at least) into the menus, which read the profile.
     testing_support::ProcessResult play() {
-        return runCommand(std::string(RUSHLINE_EXE) + " --headless --frames 30 --data-dir " +
+        return runCommand(std::string(RUSHLINE_EXE) + " --headless --frames 120 --data-dir " +
                           dir.string());
     }
     std::filesystem::path file() const { return dir / "prefs.json"; }

@@ -75,8 +75,9 @@ if [ -n "${first:-}" ]; then
     fi
 fi
 
-# Without --race the menus are shot.
-run menus --screenshot "$shots/menus.png" --at 1 || fail "no screenshot of the menus"
+# Without --race the game is shot: its splash, then (past the splash's second) the menus.
+run splash --screenshot "$shots/splash.png" --at 0.22 || fail "no screenshot of the splash"
+run menus --screenshot "$shots/menus.png" --at 2 || fail "no screenshot of the menus"
 
 # Usage errors exit 2 with a message; an unwritable picture exits 1 with one.
 expect() {

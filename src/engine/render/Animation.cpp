@@ -26,6 +26,18 @@ bool Animation::Play(std::string_view name) {
     return true;
 }
 
+float Animation::normalizedTime() const {
+    const Clip* c = playing_.empty() ? nullptr : clip(playing_);
+    if (!c || c->length <= 0) return 0;
+    return time_ / c->length;
+}
+
+void Animation::setNormalizedTime(float t) {
+    const Clip* c = playing_.empty() ? nullptr : clip(playing_);
+    if (!c) return;
+    time_ = t * c->length;
+}
+
 void Animation::onEnable() {
     if (playAutomatically && playing_.empty() && !clips.empty()) Play(clips.front().name);
 }

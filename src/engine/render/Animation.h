@@ -32,6 +32,10 @@ class Animation : public Component {
     // Position in the playing clip, seconds.
     float time() const { return time_; }
     void setTime(float t) { time_ = t; }
+    // Position in the playing clip as a fraction of its length: 0 at its start, 1 at its end
+    // (0 when nothing plays). Setting it moves the playing clip there.
+    float normalizedTime() const;
+    void setNormalizedTime(float t);
 
     void onEnable() override;
     void update() override;

@@ -1,0 +1,123 @@
+// The shipped splash: the build opens on it, it shows the game's name and a bar while the main
+// scene loads behind it in steps, and it gives way to the main scene's landing page.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "content/Catalogue.h"
+#include "content/Scenes.h"
+#include "content/SplashScene.h"
+#include "content/Templates.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/base/GameSetup.h"
+#include "game/race/PlayerDataPersistant.h"
+#include "game/ui/LandingPage.h"
+#include "game/ui/SceneLoader.h"
+#include "game/ui/SplashLoader.h"
+#include "game/ui/UIManager.h"
+#include "support/EngineFixture.h"
+
+using engine::GameObject;
+
+namespace {
+
+class SplashContentTest : public testing_support::EngineTest {
+  protected:
+    SplashContentTest() {
+        game::PlayerDataPersistant::ResetInstance();
+        content::registerTemplates(eng());
+        content::Catalogue catalogue(eng());
+        game::GameSetup setup;
+        auto loaded = game::GameSetup::LoadFromFile(std::string(RL_ASSET_DIR) + "/gamesetup.json",
+                                                    &catalogue, setup);
+        EXPECT_TRUE(loaded.ok) << loaded.message();
+        game::GameSetup::SetInstance(setup);
+        scenes = content::registerScenes(eng().scenes());
+    }
+    ~SplashContentTest() override { game::PlayerDataPersistant::ResetInstance(); }
+
+    template <class T>
+    T* widget(GameObject& root, const std::string& path) {
+        GameObject* o = root.findChild(path);
+        return o ? o->getComponent<T>() : nullptr;
+    }
+    bool landingShown() {
+        game::UIManager* ui = game::UIManager::Existing();
+        return ui && ui->landingPage && ui->landingPage->gameObject().activeInHierarchy();
+    }
+
+    content::SceneIndices scenes;
+};
+
+TEST_F(SplashContentTest, TheSplashComesFirstAndLoadsTheMainSceneUpToItsLandingPage) {
+    EXPECT_EQ(scenes.splash, 0);
+    EXPECT_EQ(scenes.main, 1);
+    eng().scenes().loadScene(scenes.splash);
+    frame();
+    GameObject* splash = eng().find(content::kSplashLoaderName);
+    ASSERT_NE(splash, nullptr);
+    auto* title = widget<engine::Text>(*splash, "SplashCanvas/Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text, "RUSHLINE");
+    auto* canvas = widget<engine::Canvas>(*splash, "SplashCanvas");
+    ASSERT_NE(canvas, nullptr);
+    auto* fill = widget<engine::Image>(*splash, "SplashCanvas/LoadingBar/Fill");
+    ASSERT_NE(fill, nullptr);
+    EXPECT_NE(splash->findChild("SplashCanvas/LoadingBar/Car"), nullptr);
+    engine::Ref<engine::Text> percent = widget<engine::Text>(*splash, "SplashCanvas/Percent");
+    ASSERT_NE(percent.get(), nullptr);
+    engine::Ref<GameObject> alive = splash;
+
+    std::vector<float> shown;
+    int frames = 0;
+    for (; frames < 600 && !(landingShown() && !alive.get()); ++frames) {
+        if (percent.get()) shown.push_back(std::strtof(percent->text.c_str(), nullptr));
+        // The main scene is built aside: nothing of it shows, and nothing lands in the splash.
+        if (eng().scenes().activeScene().buildIndex() == scenes.splash) {
+            EXPECT_EQ(eng().find("UIRoot"), nullptr);
+            EXPECT_TRUE(eng().scenes().activeScene().rootObjects().empty());
+        }
+        frame();
+    }
+    ASSERT_TRUE(landingShown()) << "after " << frames << " frames";
+    EXPECT_EQ(alive.get(), nullptr) << "the splash has gone";
+    EXPECT_EQ(eng().scenes().activeScene().buildIndex(), scenes.main);
+    EXPECT_GE(eng().time().realtimeSinceStartup(), 1.0);
+    int between = 0;
+    for (float p : shown) {
+        EXPECT_LE(p, 100.0f);
+        between += p > 0 && p < 100 ? 1 : 0;
+    }
+    EXPECT_GE(between, 3) << "the main scene loads in steps";
+    EXPECT_EQ(shown.back(), 100.0f);
+
+    // The main scene as it always was: the camera next to the gameplay under the level root.
+    GameObject* level = eng().find("LevelRoot");
+    ASSERT_NE(level, nullptr);
+    ASSERT_GE(level->children().size(), 2u);
+    EXPECT_EQ(level->children()[0]->name(), "GamePlay");
+    EXPECT_EQ(level->children()[1]->name(), "MainCamera");
+    for (const char* name : {"TimeManager", "ObjectsPool", "UIRoot", "GameCore"})
+        EXPECT_NE(eng().find(name), nullptr) << name;
+}
+
+TEST_F(SplashContentTest, TheLoaderTemplateBringsItsOwnHiddenLoadingScreen) {
+    eng().scenes().loadScene(scenes.main);
+    frame(2);
+    game::SceneLoader* loader = game::SceneLoader::Instance();
+    ASSERT_NE(loader, nullptr);
+    EXPECT_FALSE(loader->gameObject().isTemplate());
+    ASSERT_NE(loader->CnvLoading.get(), nullptr);
+    EXPECT_EQ(loader->CnvLoading->parent(), &loader->gameObject());
+    EXPECT_FALSE(loader->CnvLoading->activeSelf());
+    ASSERT_NE(loader->ImgBarFg.get(), nullptr);
+    EXPECT_FALSE(loader->AutoLoad);
+}
+
+}  // namespace
