@@ -22,6 +22,7 @@ class PageShowRun : public RunMode {
     // garage shows.
     PageShowRun(std::string page, int car);
     void start(engine::Engine& engine, int mainScene) override;
+    bool startsAtSplash() const override { return true; }
     void writeReport(nlohmann::json& report) const override;
 
   private:
