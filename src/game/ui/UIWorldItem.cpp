@@ -31,11 +31,10 @@ void UIWorldItem::awake() {
         }
     }
     // Bound at creation, not before the first frame: a tap in the frame the map opens counts.
-    if (playBuyBtn && !bound_) {
+    if (playBuyBtn) {
         playBuyBtn->addListener([self = engine::Ref<UIWorldItem>(this)] {
             if (self) self->btnClicked();
         });
-        bound_ = true;
     }
 }
 

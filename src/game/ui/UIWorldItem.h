@@ -50,7 +50,6 @@ class UIWorldItem : public engine::Component {
 
   private:
     void setShown(engine::GameObject* o, bool shown);
-    bool bound_ = false;
 };
 
 }  // namespace game
