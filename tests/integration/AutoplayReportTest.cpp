@@ -50,8 +50,9 @@ TEST_F(AutoplayReport, EachRunGoesThroughTheMenusAndTheProfileKeepsTheCredit) {
     const std::vector<std::string> loop = {"LandingPage", "Garage", "GameMode", "Map",
                                            "BuyBooster",  "InGame", "Results"};
     std::vector<std::string> pages = doc["pages"].get<std::vector<std::string>>();
-    // The loop twice, in order, and the landing page at the end.
-    std::vector<std::string> expected;
+    // A fresh profile is greeted once by the daily bonus (the player closes it), then the loop
+    // twice, in order, and the landing page at the end.
+    std::vector<std::string> expected = {"DailyBonus"};
     for (int i = 0; i < 2; ++i)
         expected.insert(expected.end(), loop.begin(), loop.end());
     expected.push_back("LandingPage");

@@ -15,13 +15,18 @@ namespace art {
 
 constexpr float kPi = 3.14159265f;
 
+// clang-format off
 constexpr std::array<std::string_view, static_cast<size_t>(UiSprite::Count)> kNames = {
-    "",           "icon_pause", "icon_play",  "icon_nitro", "icon_horn",  "icon_flash",
-    "icon_left",  "icon_right", "icon_up",    "icon_down",  "icon_coin",  "icon_back",
-    "icon_gear",  "icon_close", "icon_fire",  "icon_lock",  "icon_music", "icon_sound",
-    "icon_heart", "icon_clock", "icon_flag",  "icon_star",  "icon_speed", "toggle_on",
-    "toggle_off", "round",      "gradient_v",
+    "",
+    "icon_pause", "icon_play", "icon_nitro", "icon_horn", "icon_flash",
+    "icon_left", "icon_right", "icon_up", "icon_down",
+    "icon_coin", "icon_back", "icon_gear", "icon_close", "icon_fire", "icon_lock", "icon_music",
+    "icon_sound", "icon_heart", "icon_clock", "icon_flag", "icon_star", "icon_speed",
+    "icon_fuel", "icon_car", "icon_gift", "icon_coins", "icon_globe", "icon_hourglass",
+    "world_coast", "world_desert", "world_mountain", "world_city",
+    "toggle_on", "toggle_off", "round", "gradient_v", "card", "card_lit",
 };
+// clang-format on
 
 ImU32 packed(const Color& c) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
@@ -306,6 +311,131 @@ void speed(const Pen& p) {
     p.disc(0.5f, 0.62f, 0.08f);
 }
 
+// A jerry can: the body with its embossed cross, the handle and the spout.
+void fuel(const Pen& p) {
+    p.rect(0.22f, 0.24f, 0.8f, 0.94f, 0.06f);
+    p.rect(0.48f, 0.08f, 0.78f, 0.2f, 0.04f);
+    p.poly({{0.2f, 0.32f}, {0.1f, 0.16f}, {0.18f, 0.1f}, {0.34f, 0.26f}});
+    const ImU32 emboss = packed(darker(p.color, 0.6f));
+    p.dl.AddLine(p.at(0.34f, 0.42f), p.at(0.68f, 0.82f), emboss, p.len(0.07f));
+    p.dl.AddLine(p.at(0.68f, 0.42f), p.at(0.34f, 0.82f), emboss, p.len(0.07f));
+}
+
+// A car from the side: body, cabin with its windows and two wheels.
+void car(const Pen& p) {
+    p.rect(0.06f, 0.46f, 0.94f, 0.72f, 0.08f);
+    p.poly({{0.24f, 0.47f}, {0.36f, 0.26f}, {0.66f, 0.26f}, {0.8f, 0.47f}});
+    const Color glass = darker(p.color, 0.45f);
+    p.poly({{0.33f, 0.45f}, {0.4f, 0.32f}, {0.49f, 0.32f}, {0.49f, 0.45f}}, glass);
+    p.poly({{0.53f, 0.45f}, {0.53f, 0.32f}, {0.63f, 0.32f}, {0.71f, 0.45f}}, glass);
+    for (float u : {0.28f, 0.72f}) {
+        p.disc(u, 0.74f, 0.13f, glass);
+        p.disc(u, 0.74f, 0.05f);
+    }
+}
+
+// A parcel tied with a ribbon and a bow.
+void gift(const Pen& p) {
+    p.rect(0.14f, 0.44f, 0.86f, 0.94f, 0.03f);
+    p.rect(0.08f, 0.3f, 0.92f, 0.44f, 0.03f);
+    const Color ribbon = darker(p.color, 0.55f);
+    p.rect(0.44f, 0.3f, 0.56f, 0.94f, ribbon);
+    p.poly({{0.5f, 0.3f}, {0.22f, 0.1f}, {0.24f, 0.3f}}, ribbon);
+    p.poly({{0.5f, 0.3f}, {0.78f, 0.1f}, {0.76f, 0.3f}}, ribbon);
+}
+
+// A small pile of coins.
+void coins(const Pen& p) {
+    const Color rim = darker(p.color, 0.7f);
+    const auto one = [&](float u, float v, float r) {
+        p.disc(u, v, r + 0.03f, rim);
+        p.disc(u, v, r);
+        p.rect(u - 0.03f, v - r * 0.5f, u + 0.03f, v + r * 0.5f, rim, 0.02f);
+    };
+    one(0.62f, 0.34f, 0.2f);
+    one(0.34f, 0.6f, 0.22f);
+    one(0.7f, 0.7f, 0.19f);
+}
+
+// A globe with its lines of latitude and longitude.
+void globe(const Pen& p) {
+    p.disc(0.5f, 0.5f, 0.44f);
+    const ImU32 lines = packed(darker(p.color, 0.55f));
+    const float w = p.len(0.05f);
+    p.dl.AddLine(p.at(0.06f, 0.5f), p.at(0.94f, 0.5f), lines, w);
+    p.dl.AddLine(p.at(0.5f, 0.06f), p.at(0.5f, 0.94f), lines, w);
+    p.dl.AddLine(p.at(0.14f, 0.28f), p.at(0.86f, 0.28f), lines, w);
+    p.dl.AddLine(p.at(0.14f, 0.72f), p.at(0.86f, 0.72f), lines, w);
+    Points meridian;
+    for (int i = 0; i <= 24; ++i) {
+        const float a = static_cast<float>(i) * 2 * kPi / 24;
+        meridian.add(p.at(0.5f + 0.2f * std::cos(a), 0.5f + 0.44f * std::sin(a)));
+    }
+    p.dl.AddPolyline(meridian.p.data(), meridian.n, lines, ImDrawFlags_Closed, w);
+}
+
+// An hourglass in its frame: what is not here yet.
+void hourglass(const Pen& p) {
+    p.rect(0.2f, 0.06f, 0.8f, 0.14f, 0.02f);
+    p.rect(0.2f, 0.86f, 0.8f, 0.94f, 0.02f);
+    p.poly({{0.28f, 0.14f}, {0.72f, 0.14f}, {0.5f, 0.5f}});
+    p.poly({{0.5f, 0.5f}, {0.72f, 0.86f}, {0.28f, 0.86f}});
+}
+
+// A rounded hill or dune: the arc of a circle closed down to `bottom`.
+void mound(const Pen& p, float u, float v, float r, float from, float to, float bottom,
+           const Color& c) {
+    Points pts;
+    p.arcPoints(pts, u, v, r, from, to);
+    const ImVec2 first = pts.p[0], last = pts.p[static_cast<size_t>(pts.n - 1)];
+    pts.add({last.x, p.at(0, bottom).y});
+    pts.add({first.x, p.at(0, bottom).y});
+    p.fill(pts, c);
+}
+
+// A coast road: the sun over three rolling waves.
+void worldCoast(const Pen& p) {
+    p.disc(0.68f, 0.3f, 0.17f, lighter(p.color, 0.6f));
+    for (int k = 0; k < 3; ++k) {
+        const float v = 0.62f + 0.13f * static_cast<float>(k);
+        for (float u : {0.22f, 0.5f, 0.78f})
+            p.arc(u, v, 0.14f, 180, 360, 0.06f);
+    }
+}
+
+// A desert: the sun, two dunes and a cactus.
+void worldDesert(const Pen& p) {
+    p.disc(0.72f, 0.26f, 0.14f, lighter(p.color, 0.6f));
+    mound(p, 0.7f, 1.3f, 0.6f, 215, 300, 0.96f, darker(p.color, 0.7f));
+    mound(p, 0.4f, 1.2f, 0.6f, 230, 330, 0.96f, p.color);
+    const Color green = darker(p.color, 0.45f);
+    p.rect(0.24f, 0.36f, 0.32f, 0.74f, green, 0.04f);
+    p.rect(0.14f, 0.46f, 0.2f, 0.58f, green, 0.03f);
+    p.rect(0.14f, 0.54f, 0.28f, 0.6f, green);
+    p.rect(0.36f, 0.42f, 0.42f, 0.54f, green, 0.03f);
+    p.rect(0.28f, 0.5f, 0.42f, 0.56f, green);
+}
+
+// Mountains: two peaks, the higher one capped with snow.
+void worldMountain(const Pen& p) {
+    p.poly({{0.5f, 0.9f}, {0.72f, 0.42f}, {0.94f, 0.9f}}, darker(p.color, 0.7f));
+    p.poly({{0.06f, 0.9f}, {0.44f, 0.16f}, {0.82f, 0.9f}});
+    p.poly({{0.44f, 0.16f}, {0.555f, 0.38f}, {0.325f, 0.38f}}, lighter(p.color, 0.75f));
+}
+
+// A city by night: the moon over towers with lit windows.
+void worldCity(const Pen& p) {
+    p.disc(0.8f, 0.18f, 0.1f, lighter(p.color, 0.7f));
+    const float towers[][3] = {
+        {0.06f, 0.5f, 0.26f}, {0.28f, 0.24f, 0.46f}, {0.48f, 0.4f, 0.66f}, {0.68f, 0.56f, 0.94f}};
+    const Color window = lighter(p.color, 0.55f);
+    for (const auto& t : towers) {
+        p.rect(t[0], t[1], t[2], 0.94f);
+        for (float v = t[1] + 0.08f; v < 0.86f; v += 0.12f)
+            p.rect(t[0] + 0.05f, v, t[0] + 0.09f, v + 0.05f, window);
+    }
+}
+
 // ---- the sprites that take the whole rectangle -----------------------------------------------
 
 // A rounded track in the colour with a white knob at its end.
@@ -342,6 +472,16 @@ void paintIcon(const Pen& p, UiSprite sprite) {
         case UiSprite::Flag: flag(p); break;
         case UiSprite::Star: star(p); break;
         case UiSprite::Speed: speed(p); break;
+        case UiSprite::Fuel: fuel(p); break;
+        case UiSprite::Car: car(p); break;
+        case UiSprite::Gift: gift(p); break;
+        case UiSprite::Coins: coins(p); break;
+        case UiSprite::Globe: globe(p); break;
+        case UiSprite::Hourglass: hourglass(p); break;
+        case UiSprite::WorldCoast: worldCoast(p); break;
+        case UiSprite::WorldDesert: worldDesert(p); break;
+        case UiSprite::WorldMountain: worldMountain(p); break;
+        case UiSprite::WorldCity: worldCity(p); break;
         default: break;
             // clang-format on
     }
@@ -379,6 +519,18 @@ void paintSprite(ImDrawList& dl, UiSprite sprite, const UiRect& r, const Color& 
             dl.AddCircleFilled(ImVec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f),
                                std::min(r.width, r.height) * 0.5f, packed(color));
             return;
+        case UiSprite::Card:
+        case UiSprite::CardLit: {
+            const float round = std::min(r.width, r.height) * 0.12f;
+            dl.AddRectFilled(min, max, packed(color), round);
+            if (sprite == UiSprite::CardLit) {
+                const float edge = std::max(2.0f, std::min(r.width, r.height) * 0.04f);
+                const ImVec2 in(edge * 0.5f, edge * 0.5f);
+                dl.AddRect(ImVec2(min.x + in.x, min.y + in.y), ImVec2(max.x - in.x, max.y - in.y),
+                           packed(art::lighter(color, 0.65f)), round, 0, edge);
+            }
+            return;
+        }
         case UiSprite::GradientV: {
             const ImU32 top = packed(color), bottom = packed({color.r, color.g, color.b, 0});
             dl.AddRectFilledMultiColor(min, max, top, top, bottom, bottom);

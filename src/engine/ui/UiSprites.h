@@ -1,6 +1,7 @@
 // The sprites the interface draws with its own code, each known by name: icons for the HUD and
-// the menus, a switch, a disc and a fade. Headless runs record which one an image shows; the
-// window paints it with ImGui in the image's colour and rectangle.
+// the menus (the worlds' themes among them), a switch, a disc, a fade and a card. Headless runs
+// record which one an image shows; the window paints it with ImGui in the image's colour and
+// rectangle.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,9 @@ enum class UiSprite : uint8_t {
     Pause, Play, Nitro, Horn, Flash,
     Left, Right, Up, Down,
     Coin, Back, Gear, Close, Fire, Lock, Music, Sound, Heart, Clock, Flag, Star, Speed,
-    ToggleOn, ToggleOff, Round, GradientV,
+    Fuel, Car, Gift, Coins, Globe, Hourglass,
+    WorldCoast, WorldDesert, WorldMountain, WorldCity,
+    ToggleOn, ToggleOff, Round, GradientV, Card, CardLit,
     Count
 };
 // clang-format on
@@ -29,8 +32,8 @@ UiSprite spriteNamed(std::string_view name);
 // Its name; empty for None.
 std::string_view spriteName(UiSprite sprite);
 
-// Icons keep their proportions in the middle of the rectangle; the switch, the disc and the
-// fade take the rectangle as it is.
+// Icons keep their proportions in the middle of the rectangle; the switch, the disc, the fade
+// and the cards take the rectangle as it is.
 void paintSprite(ImDrawList& dl, UiSprite sprite, const UiRect& rect, const Color& color);
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "game/base/GameSetup.h"
 #include "game/base/SafeMath.h"
 #include "game/base/links/RacePages.h"
+#include "game/race/RankPrizes.h"
 
 namespace game {
 
@@ -276,9 +277,15 @@ void PlayerDataPersistant::UpdateExperiencePoints(int pointToAdd) {
     if (pointToAdd > 0) playerXP = saturate(static_cast<int64_t>(playerXP) + pointToAdd);
     if (playerXP >= nextLevelXpThreshold) {
         const int reached = nextLevelXpThreshold;
+        const int before = playerRank;
         playerRank = std::min(saturate(static_cast<int64_t>(playerRank) + 1), kMaxRank);
         playerXP = saturate(static_cast<int64_t>(playerXP) - reached);
         SetNextLevelExperienceThreshold();
+        // The new rank pays its prize, stored in the same save as the rank.
+        if (playerRank > before) {
+            RankPrizes().Pay(playerRank, *this);
+            return;
+        }
     }
     // Experience is stored as soon as it is earned; a crash must not take it back.
     Save();

@@ -70,6 +70,7 @@ class PlayerDataPersistant : public RaceProfile {
     int GetCarUpgradeValue(CarId carID, int upgradeID) const override;
     bool AltBackwashActive() const override { return altBackwashActive; }
     void SetCarUpgradeValue(CarId cID, int upgradeID, int val);
+    // Adds experience and rises at most one rank; a rank reached pays its prize (RankPrizes).
     void UpdateExperiencePoints(int pointToAdd);
     int GetExperienceThresholdByLevel(int currLevel) const;
     void SetNextLevelExperienceThreshold();

@@ -100,12 +100,15 @@ TEST_F(UiDrawListTest, AButtonTintsItsImageByItsState) {
 // ---- sprites ------------------------------------------------------------------------------------
 
 TEST(UiSpriteNames, EveryNameTheInterfaceUsesHasASpriteOfItsOwn) {
-    const char* names[] = {"icon_pause", "icon_play",  "icon_nitro", "icon_horn",  "icon_flash",
-                           "icon_left",  "icon_right", "icon_up",    "icon_down",  "icon_coin",
-                           "icon_back",  "icon_gear",  "icon_close", "icon_fire",  "icon_lock",
-                           "icon_music", "icon_sound", "icon_heart", "icon_clock", "icon_flag",
-                           "icon_star",  "icon_speed", "toggle_on",  "toggle_off", "round",
-                           "gradient_v"};
+    const char* names[] = {
+        "icon_pause", "icon_play",      "icon_nitro",  "icon_horn",    "icon_flash",
+        "icon_left",  "icon_right",     "icon_up",     "icon_down",    "icon_coin",
+        "icon_back",  "icon_gear",      "icon_close",  "icon_fire",    "icon_lock",
+        "icon_music", "icon_sound",     "icon_heart",  "icon_clock",   "icon_flag",
+        "icon_star",  "icon_speed",     "toggle_on",   "toggle_off",   "round",
+        "gradient_v", "icon_fuel",      "icon_car",    "icon_gift",    "icon_coins",
+        "icon_globe", "icon_hourglass", "world_coast", "world_desert", "world_mountain",
+        "world_city", "card",           "card_lit"};
     std::vector<engine::UiSprite> seen;
     for (const char* name : names) {
         const engine::UiSprite s = engine::spriteNamed(name);

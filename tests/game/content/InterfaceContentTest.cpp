@@ -21,19 +21,25 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEventSystem.h"
+#include "engine/ui/UiSprites.h"
 #include "game/base/GameSetup.h"
 #include "game/base/TimeManager.h"
+#include "game/race/DailyBonusCalendar.h"
 #include "game/race/DataForUI.h"
 #include "game/race/GamePlay.h"
 #include "game/race/MissionMan.h"
 #include "game/race/PlayerDataPersistant.h"
+#include "game/track/LevelRoot.h"
 #include "game/ui/GameOverItem.h"
 #include "game/ui/GameOverPage.h"
 #include "game/ui/InGameUIPage.h"
 #include "game/ui/LandingPage.h"
 #include "game/ui/PopupsMan.h"
+#include "game/ui/RankMan.h"
 #include "game/ui/Timer.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIRankItem.h"
+#include "game/ui/UIWorldItem.h"
 #include "support/EngineFixture.h"
 
 using engine::GameObject;
@@ -45,8 +51,13 @@ namespace {
 
 class InterfaceContentTest : public testing_support::EngineTest {
   protected:
-    InterfaceContentTest() {
+    // Unless asked for a fresh day, today's daily bonus is already claimed: the game opens on
+    // the landing page alone.
+    explicit InterfaceContentTest(bool bonusDue = false) {
         game::PlayerDataPersistant::ResetInstance();
+        if (!bonusDue)
+            game::LevelRoot::SetUtcDate(game::DailyBonusCalendar::kDateKey,
+                                        eng().calendar().nowTicks());
         content::registerTemplates(eng());
         content::Catalogue catalogue(eng());
         game::GameSetup setup;
@@ -272,6 +283,92 @@ TEST_F(InterfaceContentTest, TheHudStaysOnScreenAt1024By768) {
         ++checked;
     }
     EXPECT_GT(checked, 20);
+}
+
+// ---- the map, the daily bonus and the rank list as shipped ----------------------------------
+
+TEST_F(InterfaceContentTest, TheMapHasACardPerWorldThatIsItsButton) {
+    ASSERT_TRUE(ui);
+    ui->ShowPage(UIPages::Map);
+    const auto& worlds = game::GameSetup::Instance().worldInfo;
+    ASSERT_GE(worlds.size(), 2u);
+    std::vector<std::string> icons;
+    for (size_t w = 0; w < worlds.size(); ++w) {
+        const std::string path = "MenuCanvas/MapPage/World" + std::to_string(w);
+        ASSERT_TRUE(button(path)) << path;
+        auto* item = at(path)->getComponent<game::UIWorldItem>();
+        ASSERT_TRUE(item) << path;
+        EXPECT_EQ(item->myIndex, static_cast<int>(w));
+        EXPECT_EQ(item->worldTitle->text, worlds[w].worldName);
+        EXPECT_NE(engine::spriteNamed(item->worldIcon->sprite), engine::UiSprite::None);
+        icons.push_back(item->worldIcon->sprite);
+    }
+    std::sort(icons.begin(), icons.end());
+    EXPECT_EQ(std::unique(icons.begin(), icons.end()), icons.end()) << "an icon per world";
+    // The second world is closed on a fresh profile: price and lock show.
+    auto* second = at("MenuCanvas/MapPage/World1")->getComponent<game::UIWorldItem>();
+    EXPECT_TRUE(shown(second->lockOverlay.get()));
+    EXPECT_EQ(second->priceText->text, std::to_string(worlds[1].coinsNeededToUnlock));
+    EXPECT_TRUE(shown(&second->priceText->gameObject()));
+}
+
+TEST_F(InterfaceContentTest, BuyingAWorldOnTheMapStaysOnTheMap) {
+    ASSERT_TRUE(ui);
+    ui->ShowPage(UIPages::Map);
+    game::PlayerDataPersistant& profile = game::PlayerDataPersistant::Instance();
+    const int price = game::GameSetup::Instance().worldInfo[1].coinsNeededToUnlock;
+    const int coins = profile.Coins();
+    ASSERT_GE(coins, price);
+    button("MenuCanvas/MapPage/World1")->Click();
+    EXPECT_EQ(profile.Coins(), coins - price);
+    EXPECT_FALSE(profile.IsWorldLocked(1));
+    EXPECT_TRUE(shown(ui->mapPage.get()));
+    EXPECT_FALSE(shown(ui->getBoosterPage.get()));
+}
+
+TEST_F(InterfaceContentTest, TheRankListShowsFiveOfItsTwentyFiveRowsAndPages) {
+    ASSERT_TRUE(ui);
+    button("MenuCanvas/LandingPage/Ranks")->Click();
+    frame();
+    auto* ranks = at("PopupCanvas/Popups/Ranks")->getComponent<game::RankMan>();
+    ASSERT_TRUE(ranks);
+    ASSERT_EQ(ranks->rankItems.size(), 25u);
+    int inView = 0;
+    for (const auto& row : ranks->rankItems)
+        inView += shown(&row->gameObject()) ? 1 : 0;
+    EXPECT_EQ(inView, 5);
+    EXPECT_EQ(ranks->rankItems[0]->rankPrizeDesc->text, "You'll Get 20 Fuel");
+    EXPECT_EQ(ranks->rankItems[0]->prizeIcon->sprite, "icon_fuel");
+    button("PopupCanvas/Popups/Ranks/Card/PageDown")->Click();
+    EXPECT_EQ(ranks->FirstShownRow(), 4);
+}
+
+// A fresh profile on a new day: the daily bonus greets the player.
+class InterfaceFreshDayTest : public InterfaceContentTest {
+  protected:
+    InterfaceFreshDayTest() : InterfaceContentTest(true) {}
+};
+
+TEST_F(InterfaceFreshDayTest, TheDailyBonusOpensOverTheLandingPageAndPaysOnce) {
+    ASSERT_TRUE(ui);
+    EXPECT_TRUE(shown(&ui->landingPage->gameObject()));
+    ASSERT_TRUE(shown(ui->dailyBonusPage.get()));
+    // It takes the keyboard: the claim is in reach of Enter.
+    for (int i = 0; i < 4 && focused() != "Claim"; ++i)
+        press(Key::Down);
+    ASSERT_EQ(focused(), "Claim");
+    game::PlayerDataPersistant& profile = game::PlayerDataPersistant::Instance();
+    const int coins = profile.Coins();
+    press(Key::Enter);
+    EXPECT_EQ(profile.Coins(), coins + game::GameSetup::Instance().dailyRewardPrices[0]);
+    EXPECT_FALSE(shown(ui->dailyBonusPage.get()));
+    // Opened again from its button: claimed for today.
+    button("MenuCanvas/LandingPage/DailyBonus")->Click();
+    EXPECT_TRUE(shown(ui->dailyBonusPage.get()));
+    EXPECT_FALSE(button("MenuCanvas/DailyBonusPage/Card/Claim")->interactable);
+    button("MenuCanvas/DailyBonusPage/Card/Close")->Click();
+    EXPECT_FALSE(shown(ui->dailyBonusPage.get()));
+    EXPECT_EQ(profile.Coins(), coins + game::GameSetup::Instance().dailyRewardPrices[0]);
 }
 
 }  // namespace

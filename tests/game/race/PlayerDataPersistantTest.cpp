@@ -713,7 +713,8 @@ TEST_F(PlayerDataDiskTest, TheNextStartReadsTheProfileBack) {
     PlayerDataPersistant::ResetInstance();
     profile().Load();
 
-    EXPECT_EQ(profile().Coins(), 8766);
+    // 10000 - 1234, and the 300 coins rank 2 pays.
+    EXPECT_EQ(profile().Coins(), 9066);
     EXPECT_EQ(profile().Rank(), 2);
     EXPECT_EQ(profile().XP(), 200);
     EXPECT_EQ(profile().NextXPLevelThreshold(), 10000);
