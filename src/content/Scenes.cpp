@@ -1,6 +1,7 @@
 #include "content/Scenes.h"
 
 #include "content/CameraRig.h"
+#include "content/GarageStage.h"
 #include "content/Interface.h"
 #include "content/RoadObjects.h"
 #include "content/Templates.h"
@@ -67,6 +68,8 @@ void buildMainScene(engine::Scene& scene) {
     engine::GameObject& camera = engine.createObject("MainCamera", &levelRoot);
     camera.setTag("MainCamera");
     buildCameraRig(camera);
+    // The garage's stage rides with the camera, which stands still while the garage shows.
+    buildGarageStage(camera, ui);
 
     engine::GameObject& core = scene.createObject("GameCore");
     auto& gc = core.addComponent<game::GameCore>();

@@ -18,7 +18,7 @@
 #include "game/track/LevelRoot.h"
 #include "game/traffic/ObjectsPool.h"
 #include "game/traffic/SpawnManager.h"
-#include "game/ui/StandInGaragePage.h"
+#include "game/ui/UIGaragePage.h"
 #include "game/ui/UIManager.h"
 #include "game/vehicles/PlayerDynamics.h"
 #include "harness/DrivingScript.h"
@@ -94,8 +94,7 @@ engine::Routine RaceDirector::requestRun() {
     // starts the run.
     ui->ShowPage(game::UIPages::Garage);
     if (engine::GameObject* page = ui->garagePage.get()) {
-        if (auto* garage = page->getComponent<game::StandInGaragePage>())
-            garage->SetTestDriveCar(car);
+        if (auto* garage = page->getComponent<game::UIGaragePage>()) garage->SetCurrCarID(car);
     }
     core->SetCurrentWorld(world);
     ui->ShowPage(game::UIPages::BuyBooster);
