@@ -38,7 +38,7 @@ void ring(engine::Engine& engine, engine::GameObject& stage) {
     const engine::Color none{0, 0, 0, 0};
     appendRing(*mesh, r - 0.35f, r - 0.2f, 64, none, kRingGlow, {0, 0.01f, 0});
     appendRing(*mesh, r - 0.2f, r - 0.08f, 64, kRingGlow, kRingGlow, {0, 0.01f, 0});
-    appendRing(*mesh, r - 0.08f, r + 0.7f, 64, kRingGlow, none, {0, 0.012f, 0});
+    appendRing(*mesh, r - 0.08f, r + 0.45f, 64, kRingGlow, none, {0, 0.012f, 0});
     mesh->recalculateBounds();
     auto& glow = modelMesh(modelChild(engine, stage, "Ring"), mesh);
     glow.blend = engine::BlendMode::Additive;

@@ -11,7 +11,7 @@ class GameObject;
 namespace content {
 
 // Where the stage stands in the camera's space: ahead, a little down and to the right.
-inline constexpr Tessel::Vector3G kGarageStageOffset{3.3f, -1.0f, 8.0f};
+inline constexpr Tessel::Vector3G kGarageStageOffset{2.9f, -0.9f, 7.0f};
 inline constexpr float kGarageStageRadius = 2.8f;
 
 // Builds the stage under the camera, hidden, and hands it to the garage page under the UI

@@ -15,6 +15,7 @@
 #include "game/base/SoundTypes.h"
 #include "game/base/links/RaceSounds.h"
 #include "game/race/GameCore.h"
+#include "game/race/GamePlay.h"
 #include "game/race/PlayerDataPersistant.h"
 #include "game/ui/CarPreview.h"
 #include "game/ui/GarageCarPowerData.h"
@@ -209,13 +210,25 @@ void UIGaragePage::onEnable() {
         run_->fsmManager = camera->getComponent<FiniteStateMachine>();
     // The menu camera stays where it is while the car is shown in front of it.
     if (FiniteStateMachine* fsm = run_->fsmManager.get()) fsm->setEnabled(false);
+    // The car on the road would stand in the part of the screen the preview has.
+    GamePlay* gp = GamePlay::Existing();
+    engine::GameObject* player = gp ? gp->PlayerObject() : nullptr;
+    if (player && player->activeSelf()) {
+        player->setActive(false);
+        run_->hiddenPlayer = player;
+    }
     showStage(true);
 }
 
 void UIGaragePage::onDisable() {
     if (FiniteStateMachine* fsm = run_->fsmManager.get()) fsm->setEnabled(true);
-    // No car is left standing in the world behind the other pages.
+    // No car is left standing in the world behind the other pages, and the race's is back.
     showStage(false);
+    // Only if it is still the race's car: a car replaced meanwhile stays as the race left it.
+    GamePlay* gp = GamePlay::Existing();
+    engine::GameObject* player = run_->hiddenPlayer.get();
+    if (player && gp && gp->PlayerObject() == player) player->setActive(true);
+    run_->hiddenPlayer = nullptr;
 }
 
 }  // namespace game

@@ -72,6 +72,8 @@ class UIGaragePage : public engine::Component {
         std::vector<engine::Ref<GarageCarPowerData>> barData;
         std::vector<engine::Ref<CarPreview>> carPreview;
         engine::Ref<FiniteStateMachine> fsmManager;
+        // The race's car parked on the road in front of the camera, hidden while the page shows.
+        engine::Ref<engine::GameObject> hiddenPlayer;
         int currentCarIndex = 0;
     };
     engine::ResetOnCopy<Runtime> run_;
