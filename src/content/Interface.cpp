@@ -1,5 +1,7 @@
 #include "content/Interface.h"
 
+#include <utility>
+
 #include "content/InterfacePages.h"
 #include "content/UiKit.h"
 #include "engine/app/Engine.h"
@@ -58,15 +60,15 @@ void coinsPill(engine::GameObject& page, game::UIManager& ui) {
     ui.coinCountText.emplace_back(&coins);
 }
 
-void backArrow(engine::GameObject& page) {
+void backArrow(engine::GameObject& page, std::function<void()> onClick) {
     ButtonStyle style = secondary();
     style.sprite = "icon_back";
-    button(
-        page, "Back", {{0, 0}, {24, 22}, {84, 64}, {0, 0}}, "",
-        [] {
+    if (!onClick) {
+        onClick = [] {
             if (auto* m = game::UIManager::Existing()) m->OnBack();
-        },
-        style);
+        };
+    }
+    button(page, "Back", {{0, 0}, {24, 22}, {84, 64}, {0, 0}}, "", std::move(onClick), style);
 }
 
 game::MissionMan* missionsAbove(engine::GameObject& widget) {

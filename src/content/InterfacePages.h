@@ -1,6 +1,8 @@
 // The builders of the interface's parts, each filling in what the page manager holds.
 #pragma once
 
+#include <functional>
+
 #include "engine/ui/UiRect.h"
 
 namespace engine {
@@ -34,8 +36,8 @@ void buildHud(engine::GameObject& canvas, game::UIManager& ui);
 void buildResults(engine::GameObject& hud);
 // The coins pill at the top right of a page, registered with the page manager.
 void coinsPill(engine::GameObject& page, game::UIManager& ui);
-// A back arrow at the top left of a page: one page back.
-void backArrow(engine::GameObject& page);
+// A back arrow at the top left of a page: one page back, or what the page asks for.
+void backArrow(engine::GameObject& page, std::function<void()> onClick = {});
 // The mission manager on the UI root above a widget (the scene is still being built, so the
 // singleton cannot be looked up yet).
 game::MissionMan* missionsAbove(engine::GameObject& widget);

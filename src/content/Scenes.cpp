@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "content/CameraRig.h"
+#include "content/GarageStage.h"
 #include "content/Interface.h"
 #include "content/RoadObjects.h"
 #include "content/SplashScene.h"
@@ -90,6 +91,8 @@ void buildCameraAndCore(engine::Scene& scene) {
         engine::GameObject& camera = engine.createObject("MainCamera", levelRoot);
         camera.setTag("MainCamera");
         buildCameraRig(camera);
+        // The garage's stage rides with the camera, which stands still while the garage shows.
+        if (engine::GameObject* ui = rootNamed(scene, "UIRoot")) buildGarageStage(camera, *ui);
     }
     engine::GameObject& core = scene.createObject("GameCore");
     auto& gc = core.addComponent<game::GameCore>();

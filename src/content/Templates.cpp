@@ -2,6 +2,7 @@
 
 #include "content/CarFeedback.h"
 #include "content/CarModels.h"
+#include "content/CarPreviews.h"
 #include "content/Meshes.h"
 #include "content/RoadObjects.h"
 #include "content/Skies.h"
@@ -141,6 +142,7 @@ void registerTemplates(engine::Engine& engine) {
     engine.createTemplate(kWorldTemplate).addComponent<game::EndlessTrack>();
     for (int i = 0; i < kPlayerCarCount; ++i)
         makePlayerCar(engine, i);
+    registerCarPreviews(engine);
     makeCheckpointGate(engine);
     registerRoadObjects(engine);
 }

@@ -14,6 +14,7 @@
 #include "game/race/MissionMan.h"
 #include "game/race/PlayerDataPersistant.h"
 #include "game/ui/StandInGaragePage.h"
+#include "game/ui/UIGaragePage.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -76,8 +77,11 @@ engine::GameObject* StandInBoosterPage::chosenCarTemplate() {
     int index = 0;
     UIManager* ui = UIManager::Existing();
     engine::GameObject* garageObject = ui ? ui->garagePage.get() : nullptr;
-    if (auto* garage = garageObject ? garageObject->getComponent<StandInGaragePage>() : nullptr)
+    if (auto* garage = garageObject ? garageObject->getComponent<UIGaragePage>() : nullptr)
         index = garage->CurrCarID();
+    else if (auto* standIn =
+                 garageObject ? garageObject->getComponent<StandInGaragePage>() : nullptr)
+        index = standIn->CurrCarID();
     if (index < 0 || index >= static_cast<int>(cars.size())) return nullptr;
     return engine().findTemplate(cars[index].car);
 }

@@ -69,10 +69,17 @@ void addTraffic(FakeCatalogue& c) {
     }
 }
 
+// The player cars and their garage previews.
+void addPlayerCars(FakeCatalogue& c) {
+    for (int i = 1; i <= 9; ++i) {
+        c.templates.insert("PlayerCar_" + std::to_string(i));
+        c.templates.insert("PlayerCarPreview_" + std::to_string(i));
+    }
+}
+
 FakeCatalogue catalogue() {
     FakeCatalogue c;
-    for (int i = 1; i <= 9; ++i)
-        c.templates.insert("PlayerCar_" + std::to_string(i));
+    addPlayerCars(c);
     addTrackBlocks(c);
     c.templates.insert("Traffic_Sedan");
     addTraffic(c);
@@ -141,8 +148,7 @@ void expectDefaultTrack(const GameSetup::TrackData& t) {
 
 TEST(GameSetupShippedAsset, LoadsWithoutErrorAgainstTheContentTemplates) {
     FakeCatalogue content;
-    for (int i = 1; i <= 9; ++i)
-        content.templates.insert("PlayerCar_" + std::to_string(i));
+    addPlayerCars(content);
     addTrackBlocks(content);
     addTraffic(content);
     GameSetup setup;
@@ -171,7 +177,7 @@ TEST_F(GameSetupShippedContent, NineDistinctCarsOnTheirTemplatesWithRisingPrices
         EXPECT_FALSE(car._name.empty());
         names.insert(car._name);
         EXPECT_EQ(car.car, "PlayerCar_" + std::to_string(i + 1));
-        EXPECT_EQ(car.carPreview, "");
+        EXPECT_EQ(car.carPreview, "PlayerCarPreview_" + std::to_string(i + 1));
         if (i > 0) {
             EXPECT_GT(car.cost, setup.GameCars[i - 1].cost);
         }

@@ -1,6 +1,6 @@
 // The menu pages on top of the race fixture: the page manager on a UI root with every page of
-// its table as a child (plain objects, or the stand-in pages), the popup holder with four
-// popups and three input-mode toggles, two coin labels and a screen list (the landing page,
+// its table as a child (plain objects, the garage, or the stand-in pages), the popup holder with
+// four popups and three input-mode toggles, two coin labels and a screen list (the landing page,
 // the garage). The page manager
 // plays the pages' role instead of the fake. After construction the first frame has run: the
 // landing page's screen shows, every other page is hidden.
@@ -20,8 +20,8 @@
 #include "game/ui/LandingPage.h"
 #include "game/ui/PopupsMan.h"
 #include "game/ui/StandInDailyBonusPage.h"
-#include "game/ui/StandInGaragePage.h"
 #include "game/ui/Tgl.h"
+#include "game/ui/UIGaragePage.h"
 #include "game/ui/UIManager.h"
 
 namespace page_kit {
@@ -72,7 +72,7 @@ class PageTest : public race_fakes::RaceTest {
         root = &make("UI");
         ui = &root->addComponent<game::UIManager>();
         garage = &page("Garage");
-        garagePage = &garage->addComponent<game::StandInGaragePage>();
+        garagePage = &garage->addComponent<game::UIGaragePage>();
         hud = &page("Hud");
         hudPage = &hud->addComponent<game::InGameUIPage>();
         results = &make("Results", hud);
@@ -165,7 +165,7 @@ class PageTest : public race_fakes::RaceTest {
     engine::GameObject *garage = nullptr, *hud = nullptr, *results = nullptr, *map = nullptr,
                        *quit = nullptr, *booster = nullptr, *landing = nullptr, *gameMode = nullptr,
                        *daily = nullptr, *holder = nullptr, *pauseButtons = nullptr;
-    game::StandInGaragePage* garagePage = nullptr;
+    game::UIGaragePage* garagePage = nullptr;
     game::InGameUIPage* hudPage = nullptr;
     game::PopupsMan* popups = nullptr;
     std::vector<engine::Image*> images;  // of the input-mode toggles

@@ -48,8 +48,12 @@ class StandInPagesTest : public page_kit::PageTest {
         profile.GetPlayerData(game::CarId::Car_4).owned = true;
         profile.worldLockStatus[2] = true;
 
+        // These tests drive the stand-in garage: it takes the real one's place on the page.
+        eng().destroy(garagePage);
+        garagePage = nullptr;
+        standInGarage = &garage->addComponent<game::StandInGaragePage>();
         carName = &make("CarName", garage).addComponent<engine::Text>();
-        garagePage->carName = carName;
+        standInGarage->carName = carName;
 
         mapPage = &map->addComponent<game::StandInMapPage>();
         for (int w = 0; w < 3; ++w) {
@@ -72,6 +76,7 @@ class StandInPagesTest : public page_kit::PageTest {
     }
     long at(const std::string& line) const { return j.indexOf(line); }
 
+    game::StandInGaragePage* standInGarage = nullptr;
     engine::Text* carName = nullptr;
     game::StandInMapPage* mapPage = nullptr;
     game::StandInBoosterPage* boosterPage = nullptr;
@@ -93,7 +98,7 @@ TEST_P(GarageArrows, WrapRoundTheOwnedCarsOnly) {
     EXPECT_EQ(carName->text, "Starter");
     std::vector<std::string> seen;
     for (size_t i = 0; i < GetParam().names.size(); ++i) {
-        garagePage->MoveLeftRightGarage(GetParam().next);
+        standInGarage->MoveLeftRightGarage(GetParam().next);
         seen.push_back(carName->text);
     }
     EXPECT_EQ(seen, GetParam().names);
@@ -108,13 +113,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StandInPagesTest, TheGarageTakesOnlyACarTheProfileOwns) {
     ui->ShowPage(UIPages::Garage);
     engine::LogCapture log;
-    garagePage->SetCar(1);
-    garagePage->SetCar(4);
-    garagePage->SetCar(-1);
-    EXPECT_EQ(garagePage->CurrCarID(), 0);
+    standInGarage->SetCar(1);
+    standInGarage->SetCar(4);
+    standInGarage->SetCar(-1);
+    EXPECT_EQ(standInGarage->CurrCarID(), 0);
     EXPECT_EQ(log.count(engine::LogLevel::Warning, "not owned"), 3u);
-    garagePage->SetCar(3);
-    EXPECT_EQ(garagePage->CurrCarID(), 3);
+    standInGarage->SetCar(3);
+    EXPECT_EQ(standInGarage->CurrCarID(), 3);
     EXPECT_EQ(carName->text, "Bought");
 }
 
@@ -122,16 +127,16 @@ TEST_F(StandInPagesTest, WithOneOwnedCarTheArrowsStay) {
     game::PlayerDataPersistant::Instance().GetPlayerData(game::CarId::Car_4).owned = false;
     game::GameSetup::Instance().GameCars[2].cost = 900;
     ui->ShowPage(UIPages::Garage);
-    garagePage->MoveLeftRightGarage(true);
-    garagePage->MoveLeftRightGarage(false);
-    EXPECT_EQ(garagePage->CurrCarID(), 0);
+    standInGarage->MoveLeftRightGarage(true);
+    standInGarage->MoveLeftRightGarage(false);
+    EXPECT_EQ(standInGarage->CurrCarID(), 0);
     EXPECT_EQ(carName->text, "Starter");
 }
 
 TEST_F(StandInPagesTest, PlayPicksTheCarsTemplateAndLeadsToTheGameModePage) {
     ui->ShowPage(UIPages::Garage);
-    garagePage->SetCar(2);
-    garagePage->OnClickPlay();
+    standInGarage->SetCar(2);
+    standInGarage->OnClickPlay();
     EXPECT_EQ(core->selectedCar.get(), eng().findTemplate("SecondCar"));
     EXPECT_EQ(ui->currPage, UIPages::GameMode);
     EXPECT_EQ(j.lines, (std::vector<std::string>{"page:Garage", "sounds:sfx(0)", "page:GameMode"}));
@@ -201,7 +206,7 @@ TEST_F(StandInPagesTest, WorldButtonsAreBoundUnlessTheLayoutBoundThem) {
 
 TEST_F(StandInPagesTest, OpeningTheShopStartsTheRunOnceTheWorldIsLoaded) {
     ui->ShowPage(UIPages::Garage);
-    garagePage->SetCar(2);
+    standInGarage->SetCar(2);
     core->SetCurrentWorld(1);
     j.lines.clear();
     ui->ShowPage(UIPages::BuyBooster);
