@@ -47,6 +47,14 @@ void AutoplayRun::writeReport(nlohmann::json& report) const {
     report["direct_selects"] = p->directSelects;
     report["profile_coins_start"] = p->startCoins;
     report["profile_coins"] = game::PlayerDataPersistant::Instance().Coins();
+    report["daily_bonus"] = p->dailyBonus;
+    nlohmann::json purchases = nlohmann::json::array();
+    for (const MenuPilot::Purchase& b : p->purchases)
+        purchases.push_back({{"kind", b.kind}, {"cost", b.cost}});
+    report["purchases"] = purchases;
+    // As loaded at start, and as the store holds them for the next start.
+    report["coins_before"] = p->startCoins;
+    report["coins_after"] = game::PlayerDataPersistant::StoredCoins();
 }
 
 }  // namespace harness

@@ -9,15 +9,20 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEventSystem.h"
+#include "game/base/GameSetup.h"
 #include "game/base/MissionType.h"
 #include "game/race/DataForUI.h"
 #include "game/race/GamePlay.h"
 #include "game/race/MissionMan.h"
 #include "game/race/PlayerDataPersistant.h"
+#include "game/ui/Booster.h"
+#include "game/ui/BoosterManager.h"
 #include "game/ui/GameOverPage.h"
+#include "game/ui/GarageCarPowerData.h"
 #include "game/ui/InGameUIPage.h"
 #include "game/ui/LandingPage.h"
 #include "game/ui/PopupsMan.h"
+#include "game/ui/UIGaragePage.h"
 #include "game/ui/UIManager.h"
 #include "harness/LookaheadDriver.h"
 
@@ -33,6 +38,25 @@ float now(engine::Engine& e) {
     return static_cast<float>(e.time().realtimeSinceStartup());
 }
 
+// The first active, interactable button named `name` at or under `root`, in tree order.
+engine::Button* findButton(engine::GameObject* root, std::string_view name) {
+    if (!root || !root->activeInHierarchy()) return nullptr;
+    if (root->name() == name) {
+        auto* b = root->getComponent<engine::Button>();
+        if (b && b->interactable) return b;
+    }
+    for (engine::GameObject* child : root->children()) {
+        if (engine::Button* b = findButton(child, name)) return b;
+    }
+    return nullptr;
+}
+
+template <class T>
+T* pageComponent(const engine::Ref<engine::GameObject>& page) {
+    engine::GameObject* o = page.get();
+    return o ? o->getComponent<T>() : nullptr;
+}
+
 }  // namespace
 
 void MenuPilot::start() {
@@ -40,10 +64,16 @@ void MenuPilot::start() {
     pageTimes.reserve(64);
     startCoins = game::PlayerDataPersistant::Instance().Coins();
     records.reserve(static_cast<size_t>(runs > 0 ? runs : 1));
+    purchases.reserve(64);
+    engine::Ref<MenuPilot> self(this);
+    game::PlayerDataPersistant::Instance().AddPurchaseListener(
+        [self](game::PurchaseKind kind, int cost) {
+            if (MenuPilot* p = self.get())
+                p->purchases.push_back({std::string(game::toString(kind)), cost});
+        });
     // Pages asked for and gone within one frame (a world already loaded starts the run at
     // once from the booster shop) are heard here.
     if (game::UIManager* ui = game::UIManager::Existing()) {
-        engine::Ref<MenuPilot> self(this);
         ui->onPageShown([self](game::UIPages page) {
             if (MenuPilot* p = self.get()) p->notePage(game::toString(page));
         });
@@ -168,18 +198,32 @@ void MenuPilot::actOnPage(std::string_view page) {
         return;
     }
     resultsSince_ = -1;
-    if (page == "InGame" || page == "BuyBooster") {
+    if (page != "Garage") upgradeTried_ = false;
+    if (page != "BuyBooster") boosterTried_ = false;
+    if (page == "InGame") {
         runRecorded_ = false;
         return;
     }
-    if (page == "LandingPage") {
-        if (static_cast<int>(records.size()) >= runs) {
-            engine().application().quit();
-            return;
-        }
-        pressByFocus(buttonAt("MenuCanvas/LandingPage/Play"));
+    if (page == "BuyBooster") {
+        runRecorded_ = false;
+        onBoosterShop();
+    } else if (page == "LandingPage") {
+        onLanding();
     } else if (page == "Garage") {
-        pressByFocus(buttonAt("MenuCanvas/GaragePage/Play"));
+        onGarage();
+    } else if (page == "DailyBonus" && dailyBonus.empty()) {
+        // Offered on arrival: today's bonus has not been claimed.
+        game::UIManager* ui = game::UIManager::Existing();
+        const int before = game::PlayerDataPersistant::Instance().Coins();
+        engine::Button* claim = findButton(ui ? ui->dailyBonusPage.get() : nullptr, "Claim");
+        if (!claim) {
+            dailyBonus = "already claimed";
+            ui->OnBack();
+        } else if (pressByFocus(claim)) {
+            dailyBonus = game::PlayerDataPersistant::Instance().Coins() > before
+                             ? "claimed"
+                             : "already claimed";
+        }
     } else if (page == "GameMode") {
         pressByFocus(buttonAt("MenuCanvas/GameModePage/OneWay"));
     } else if (page == "Map") {
@@ -189,6 +233,58 @@ void MenuPilot::actOnPage(std::string_view page) {
     } else if (page == "Popup" || page == "Pause" || page == "DailyBonus") {
         if (game::UIManager* ui = game::UIManager::Existing()) ui->OnBack();
     }
+}
+
+void MenuPilot::onLanding() {
+    // No bonus was offered on arrival: today's is claimed already.
+    if (dailyBonus.empty()) dailyBonus = "already claimed";
+    if (static_cast<int>(records.size()) >= runs) {
+        engine().application().quit();
+        return;
+    }
+    pressByFocus(buttonAt("MenuCanvas/LandingPage/Play"));
+}
+
+void MenuPilot::onGarage() {
+    game::UIManager* ui = game::UIManager::Existing();
+    auto* garage = ui ? pageComponent<game::UIGaragePage>(ui->garagePage) : nullptr;
+    if (!upgradeTried_ && garage) {
+        // One step of the first stat that has room, when the coins allow.
+        engine::Button* upgrade = nullptr;
+        if (game::PlayerDataPersistant::Instance().CanAfford(
+                game::UIGaragePage::CAR_UPGRADE_COST)) {
+            for (const auto& row : garage->BarData()) {
+                if (row && row->Progress() < game::UIGaragePage::MAX_PROGRESS) {
+                    upgrade = findButton(&row->gameObject(), "Upgrade");
+                    if (upgrade) break;
+                }
+            }
+        }
+        if (!upgrade || pressByFocus(upgrade)) upgradeTried_ = true;
+        return;
+    }
+    pressByFocus(buttonAt("MenuCanvas/GaragePage/Play"));
+}
+
+void MenuPilot::onBoosterShop() {
+    game::UIManager* ui = game::UIManager::Existing();
+    auto* shop = ui ? pageComponent<game::BoosterManager>(ui->getBoosterPage) : nullptr;
+    if (!shop) return;
+    if (!boosterTried_) {
+        // The first booster not yet bought that the coins pay for.
+        const auto& prices = game::GameSetup::Instance().boostersPrices;
+        engine::Button* buy = nullptr;
+        for (const auto& b : shop->boosters) {
+            const auto type = b ? static_cast<size_t>(b->type) : prices.size();
+            if (type >= prices.size() || b->equipped || !b->infoBuyBtn) continue;
+            if (!game::PlayerDataPersistant::Instance().CanAfford(prices[type])) continue;
+            buy = b->infoBuyBtn.get();
+            break;
+        }
+        if (!buy || pressByFocus(buy)) boosterTried_ = true;
+        return;
+    }
+    if (shop->PlayButton && shop->PlayButton->interactable) pressByFocus(shop->PlayButton.get());
 }
 
 void MenuPilot::update() {

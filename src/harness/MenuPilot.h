@@ -1,8 +1,10 @@
 // A first, simple player for --autoplay: it goes through the menus as a player does, moving
-// the keyboard focus to the button it wants and pressing it (landing → garage → game mode →
-// map → booster shop), drives the race with the look-ahead lane rule on the keys, declines
-// the continue on the results, reads them and goes back to the landing page; N times. It
-// keeps what the report says: the pages shown and each run's outcome.
+// the keyboard focus to the button it wants and pressing it (landing, where it claims the
+// daily bonus when one is offered → garage, where it buys an upgrade step it can afford →
+// game mode → map → booster shop, where it buys a booster it can afford), drives the race
+// with the look-ahead lane rule on the keys, declines the continue on the results, reads them
+// and goes back to the landing page; N times. It keeps what the report says: the pages shown,
+// the purchases and each run's outcome.
 #pragma once
 
 #include <string>
@@ -45,6 +47,13 @@ class MenuPilot : public engine::Component {
     std::vector<std::string> pages;
     std::vector<float> pageTimes;  // seconds of the engine's clock at which each came
     std::vector<RunRecord> records;
+    struct Purchase {
+        std::string kind;
+        int cost = 0;
+    };
+    std::vector<Purchase> purchases;
+    // "claimed", "already claimed", or empty before the landing page came.
+    std::string dailyBonus;
     int startCoins = 0;     // the profile's coins when the pilot sat down
     int focusMoves = 0;     // focus moves made
     int directSelects = 0;  // buttons the focus could not reach
@@ -61,6 +70,9 @@ class MenuPilot : public engine::Component {
     engine::Button* buttonAt(const char* path) const;
     void actOnPage(std::string_view page);
     void readResults();
+    void onLanding();
+    void onGarage();
+    void onBoosterShop();
     void driving(bool on);
 
     float nextActionAt_ = 0;
@@ -69,6 +81,8 @@ class MenuPilot : public engine::Component {
     int movesForTarget_ = 0;
     engine::UiVec lastDir_{};
     engine::Ref<engine::Button> target_;
+    bool upgradeTried_ = false;  // this garage visit
+    bool boosterTried_ = false;  // this booster shop visit
 };
 
 }  // namespace harness

@@ -1,6 +1,7 @@
 // --autoplay: a simple player goes from the landing page through the menus into a race, out
-// through the results and back, as often as asked; the report lists the pages and the runs,
-// and the profile keeps what the results credited.
+// through the results and back, as often as asked, claiming the daily bonus and buying an
+// upgrade step and a booster on the way; the report lists the pages, the purchases and the
+// runs, and the profile keeps the coins from one start to the next.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,19 +27,37 @@ class AutoplayReport : public ::testing::Test {
     }
     ~AutoplayReport() override { std::filesystem::remove_all(dir); }
 
-    json autoplay(int runs) {
+    json autoplay(int runs, const char* date = "2026-12-25") {
         const std::string report = (dir / "r.json").string();
         auto r = runCommand(std::string(RUSHLINE_EXE) + " --headless --seed 7 --autoplay --runs " +
-                            std::to_string(runs) + " --seconds 3000 --report " + report +
-                            " --data-dir " + dir.string());
+                            std::to_string(runs) + " --seconds 3000 --date " + date + " --report " +
+                            report + " --data-dir " + dir.string());
         EXPECT_EQ(r.status, 0) << r.out;
         std::ifstream in(report);
         json doc = json::parse(in, nullptr, false);
         EXPECT_FALSE(doc.is_discarded()) << r.out;
         if (doc.is_discarded()) return json::object();
-        for (const char* key : {"pages", "runs", "profile_coins"})
+        for (const char* key : {"pages", "runs", "profile_coins", "daily_bonus", "purchases",
+                                "coins_before", "coins_after"})
             EXPECT_TRUE(doc.contains(key)) << key << "\n" << r.out;
         return doc;
+    }
+    json stored() const {
+        std::ifstream prefs(dir / "prefs.json");
+        return json::parse(prefs, nullptr, false);
+    }
+    // Coins paid for what the session bought.
+    static int spent(const json& doc) {
+        int total = 0;
+        for (const json& p : doc["purchases"])
+            total += p["cost"].get<int>();
+        return total;
+    }
+    static int credited(const json& doc) {
+        int total = 0;
+        for (const json& run : doc["runs"])
+            total += run["coins_credited"].get<int>();
+        return total;
     }
     std::filesystem::path dir;
 };
@@ -50,7 +69,7 @@ TEST_F(AutoplayReport, EachRunGoesThroughTheMenusAndTheProfileKeepsTheCredit) {
     const std::vector<std::string> loop = {"LandingPage", "Garage", "GameMode", "Map",
                                            "BuyBooster",  "InGame", "Results"};
     std::vector<std::string> pages = doc["pages"].get<std::vector<std::string>>();
-    // A fresh profile is greeted once by the daily bonus (the player closes it), then the loop
+    // A fresh profile is greeted once by the daily bonus (the player claims it), then the loop
     // twice, in order, and the landing page at the end.
     std::vector<std::string> expected = {"DailyBonus"};
     for (int i = 0; i < 2; ++i)
@@ -70,15 +89,46 @@ TEST_F(AutoplayReport, EachRunGoesThroughTheMenusAndTheProfileKeepsTheCredit) {
         EXPECT_FALSE(run["mission"]["type"].get<std::string>().empty());
         EXPECT_GT(run["mission"]["target"].get<int>(), 0);
     }
-    // The profile gained exactly what the results credited, and the file on disk holds it.
-    int credited = 0;
-    for (const json& run : doc["runs"])
-        credited += run["coins_credited"].get<int>();
-    EXPECT_EQ(doc["profile_coins"].get<int>(), doc["profile_coins_start"].get<int>() + credited);
-    std::ifstream prefs(dir / "prefs.json");
-    json stored = json::parse(prefs, nullptr, false);
-    ASSERT_FALSE(stored.is_discarded());
-    EXPECT_EQ(stored["ints"]["_COINS_"], doc["profile_coins"]);
+    // The first day's bonus, an upgrade step in each garage visit and a booster in each shop.
+    EXPECT_EQ(doc["daily_bonus"], "claimed");
+    const json upgrade = {{"kind", "upgrade"}, {"cost", 100}};
+    const json nitro = {{"kind", "booster"}, {"cost", 250}};
+    EXPECT_EQ(doc["purchases"], json::array({upgrade, nitro, upgrade, nitro}));
+    // The profile gained exactly the bonus and what the results credited, less what was spent,
+    // and the file on disk holds it.
+    const int bonus = 100;
+    EXPECT_EQ(doc["coins_before"], 10000) << "a fresh profile";
+    EXPECT_EQ(doc["coins_after"].get<int>(),
+              doc["coins_before"].get<int>() + bonus + credited(doc) - spent(doc));
+    EXPECT_EQ(doc["profile_coins"], doc["coins_after"]);
+    json prefs = stored();
+    ASSERT_FALSE(prefs.is_discarded());
+    EXPECT_EQ(prefs["ints"]["_COINS_"], doc["coins_after"]);
+}
+
+TEST_F(AutoplayReport, TheNextStartKeepsTheCoinsAndTheUpgradeAndPaysTheBonusOncePerDay) {
+    json first = autoplay(1);
+    if (first.empty()) return;
+    ASSERT_EQ(first["daily_bonus"], "claimed");
+    const int power = stored()["ints"].value("Car_1_P_ACC", -1);
+    EXPECT_GT(power, 1) << "the step bought is stored";
+
+    // The same day: nothing more to claim; the coins and the step are as they were left.
+    json again = autoplay(1);
+    if (again.empty()) return;
+    EXPECT_EQ(again["daily_bonus"], "already claimed");
+    EXPECT_EQ(again["coins_before"], first["coins_after"]);
+    EXPECT_EQ(again["pages"][0], "LandingPage") << "no bonus page on arrival";
+    EXPECT_EQ(stored()["ints"].value("Car_1_P_ACC", -1), power + 1) << "one more step bought";
+    EXPECT_EQ(again["coins_after"].get<int>(),
+              again["coins_before"].get<int>() + credited(again) - spent(again));
+
+    // The next day pays the second day's reward.
+    json next = autoplay(1, "2026-12-26");
+    if (next.empty()) return;
+    EXPECT_EQ(next["daily_bonus"], "claimed");
+    EXPECT_EQ(next["coins_after"].get<int>(),
+              next["coins_before"].get<int>() + 200 + credited(next) - spent(next));
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ bool validIndex(int index) {
     return index >= 0 && index < carCount();
 }
 
-void playClick() {
+void clickSound() {
     if (RaceSounds* s = engine::findRole<RaceSounds>()) s->PlaySFX(SFXType::Click);
 }
 
@@ -75,7 +75,7 @@ void UIGaragePage::MoveLeftRightGarage(bool isNext) {
 }
 
 void UIGaragePage::ChangeSelectedCar() {
-    playClick();
+    clickSound();
     const int index = run_->currentCarIndex;
     auto& previews = run_->carPreview;
     for (size_t i = 0; i < previews.size(); ++i) {
@@ -118,7 +118,7 @@ void UIGaragePage::OnClickPlay() {
     PlayerDataPersistant& profile = PlayerDataPersistant::Instance();
     profile.SaveCars();
     profile.Save();
-    playClick();
+    clickSound();
     if (GameCore* core = GameCore::Existing())
         core->selectedCar =
             engine().findTemplate(GameSetup::Instance().GameCars[static_cast<size_t>(index)].car);

@@ -1,8 +1,7 @@
 // The menu pages on top of the race fixture: the page manager on a UI root with every page of
-// its table as a child (plain objects, the garage, or the stand-in pages), the popup holder with
-// four popups and three input-mode toggles, two coin labels and a screen list (the landing page,
-// the garage). The page manager
-// plays the pages' role instead of the fake. After construction the first frame has run: the
+// its table as a child (plain objects, and the garage), the popup holder with four popups and
+// three input-mode toggles, two coin labels and a screen list (the landing page, the garage).
+// The page manager plays the pages' role instead of the fake. After construction the first frame has run: the
 // landing page's screen shows, every other page is hidden.
 #pragma once
 
@@ -19,7 +18,6 @@
 #include "game/ui/InGameUIPage.h"
 #include "game/ui/LandingPage.h"
 #include "game/ui/PopupsMan.h"
-#include "game/ui/StandInDailyBonusPage.h"
 #include "game/ui/Tgl.h"
 #include "game/ui/UIGaragePage.h"
 #include "game/ui/UIManager.h"
@@ -87,7 +85,6 @@ class PageTest : public race_fakes::RaceTest {
         landing = &page("Landing");
         gameMode = &page("GameMode");
         daily = &page("DailyBonus");
-        daily->addComponent<game::StandInDailyBonusPage>();
         buildPopups();
 
         ui->garagePage = garage;
