@@ -88,7 +88,9 @@ void missionCard(GameObject& page) {
 }  // namespace
 
 void buildBoosterPage(GameObject& canvas, UIManager& ui) {
-    GameObject& p = menuPage(canvas, "BoosterPage");
+    // Over the map, whose titles must not show through.
+    GameObject& p = menuPage(canvas, "BoosterPage", false);
+    backdrop(p, {0.03f, 0.04f, 0.07f, 1.0f});
     auto& shop = p.addComponent<game::BoosterManager>();
     ui.getBoosterPage = &p;
     pageTitle(p, "GET READY", "Boosters bought here serve this run");

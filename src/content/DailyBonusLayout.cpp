@@ -44,7 +44,8 @@ void buildDailyBonusPage(GameObject& canvas, UIManager& ui) {
     ui.dailyBonusPage = &p;
     page.dailyBonusIcons = {"icon_coin", "icon_coin", "icon_coins", "icon_coins", "icon_gift"};
     page.bonusBgSp = {"card", "card_lit"};
-    engine::Image& card = panel(p, "Card", {{0.5f, 0.5f}, {0, 0}, {1040, 540}}, colors::kPanel, 26);
+    engine::Image& card =
+        panel(p, "Card", {{0.5f, 0.5f}, {0, 0}, {1040, 540}}, {0.08f, 0.10f, 0.15f, 0.99f}, 26);
     GameObject& c = card.gameObject();
     icon(c, "Star", {{0.5f, 0}, {0, 24}, {56, 56}, {0.5f, 0}}, "icon_star", colors::kAmber);
     page.title = &label(c, "Title", {{0.5f, 0}, {0, 86}, {960, 56}, {0.5f, 0}}, "", 40);

@@ -25,8 +25,14 @@ engine::Routine PageShowRun::openPage(engine::Engine& engine, int mainScene) {
         return engine.scenes().activeScene().buildIndex() == mainScene && ui && ui->landingPage &&
                ui->landingPage->gameObject().activeInHierarchy();
     }};
+    // A moment on the landing page, as a player takes: the menu camera settles behind the car.
+    co_await engine::WaitForSecondsRealtime{kLandingSeconds};
     game::UIManager* ui = game::UIManager::Existing();
     if (!ui) co_return;
+    // The daily bonus greets a new day over the landing page; the player closes it first.
+    if (page_ != "daily") {
+        if (engine::GameObject* daily = ui->dailyBonusPage.get()) daily->setActive(false);
+    }
     // Over the landing page, as a player opens them from it.
     if (page_ == "garage" || page_ == "booster") {
         ui->ShowPage(UIPages::Garage);

@@ -11,6 +11,7 @@ namespace harness {
 
 class PageShowRun : public RunMode {
   public:
+    static constexpr float kLandingSeconds = 1.5f;
     // The names --page takes.
     static bool known(std::string_view page);
     static const char* names() {
