@@ -93,6 +93,8 @@ engine::Routine RaceDirector::requestRun() {
     co_await engine::WaitUntil{[gp] { return !gp->IsLoadingLevel(); }};
     // As a player would: the garage picks the car, the map the world, and the booster shop
     // starts the run.
+    // A new day's bonus greets the player on the landing page; a test drive closes it.
+    if (engine::GameObject* daily = ui->dailyBonusPage.get()) daily->setActive(false);
     ui->ShowPage(game::UIPages::Garage);
     if (engine::GameObject* page = ui->garagePage.get()) {
         // A test drive: any car of the configuration, owned or not. The booster shop makes the
