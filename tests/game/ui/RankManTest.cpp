@@ -14,6 +14,7 @@
 #include "game/ui/RankMan.h"
 #include "game/ui/UIRankItem.h"
 #include "support/EngineFixture.h"
+#include "support/NamedCase.h"
 
 using game::RankMan;
 using game::UIRankItem;
