@@ -16,39 +16,21 @@
 #include "game/race/GameCore.h"
 #include "game/race/GamePlay.h"
 #include "game/race/PlayerDataPersistant.h"
+#include "game/support/MainSceneTest.h"
 #include "game/ui/Booster.h"
 #include "game/ui/BoosterManager.h"
 #include "game/ui/UIManager.h"
-#include "support/EngineFixture.h"
 
 namespace {
 
-class BoosterLayoutTest : public testing_support::EngineTest {
+class BoosterLayoutTest : public testing_support::MainSceneTest {
   protected:
     BoosterLayoutTest() {
-        game::PlayerDataPersistant::ResetInstance();
-        content::registerTemplates(eng());
-        content::Catalogue catalogue(eng());
-        game::GameSetup setup;
-        auto loaded = game::GameSetup::LoadFromFile(std::string(RL_ASSET_DIR) + "/gamesetup.json",
-                                                    &catalogue, setup);
-        EXPECT_TRUE(loaded.ok) << loaded.message();
-        game::GameSetup::SetInstance(setup);
-        const content::SceneIndices scenes = content::registerScenes(eng().scenes());
-        eng().scenes().loadScene(scenes.main);
-        frame(2);
-        ui = game::UIManager::Existing();
+        loadMain();
         engine::GameObject* page = ui ? ui->getBoosterPage.get() : nullptr;
         shop = page ? page->getComponent<game::BoosterManager>() : nullptr;
     }
-    ~BoosterLayoutTest() override { game::PlayerDataPersistant::ResetInstance(); }
 
-    engine::GameObject* at(const std::string& path) {
-        engine::GameObject* root = eng().find("UIRoot");
-        return root ? root->findChild(path) : nullptr;
-    }
-
-    game::UIManager* ui = nullptr;
     game::BoosterManager* shop = nullptr;
 };
 

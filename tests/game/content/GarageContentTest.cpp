@@ -27,6 +27,7 @@
 #include "game/base/FiniteStateMachine.h"
 #include "game/base/GameSetup.h"
 #include "game/race/PlayerDataPersistant.h"
+#include "game/support/MainSceneTest.h"
 #include "game/ui/CarPreview.h"
 #include "game/ui/GarageCarPowerData.h"
 #include "game/ui/LandingPage.h"
@@ -35,20 +36,10 @@
 #include "game/ui/UIManager.h"
 #include "game/vehicles/PlayerDynamics.h"
 #include "game/vehicles/PlayerEffects.h"
-#include "support/EngineFixture.h"
 
 using engine::GameObject;
 
 namespace garage_content_test {
-
-game::GameSetup shippedSetup(engine::Engine& engine) {
-    content::Catalogue catalogue(engine);
-    game::GameSetup setup;
-    auto loaded = game::GameSetup::LoadFromFile(std::string(RL_ASSET_DIR) + "/gamesetup.json",
-                                                &catalogue, setup);
-    EXPECT_TRUE(loaded.ok) << loaded.message();
-    return setup;
-}
 
 class CarPreviewTemplatesTest : public testing_support::EngineTest {
   protected:
@@ -100,7 +91,7 @@ TEST_F(CarPreviewTemplatesTest, NoEffectOrLightShowsOnAPreview) {
 }
 
 TEST_F(CarPreviewTemplatesTest, TheShippedCarsNameTheirOwnPreviews) {
-    const game::GameSetup setup = shippedSetup(eng());
+    const game::GameSetup setup = testing_support::shippedSetup(eng());
     ASSERT_EQ(setup.GameCars.size(), static_cast<size_t>(content::kPlayerCarCount));
     for (int i = 0; i < content::kPlayerCarCount; ++i)
         EXPECT_EQ(setup.GameCars[static_cast<size_t>(i)].carPreview,
@@ -108,29 +99,13 @@ TEST_F(CarPreviewTemplatesTest, TheShippedCarsNameTheirOwnPreviews) {
 }
 
 // The main scene with the shipped configuration, on the landing page.
-class GarageContentTest : public testing_support::EngineTest {
+class GarageContentTest : public testing_support::MainSceneTest {
   protected:
     GarageContentTest() {
-        game::PlayerDataPersistant::ResetInstance();
-        content::registerTemplates(eng());
-        game::GameSetup::SetInstance(shippedSetup(eng()));
-        const content::SceneIndices scenes = content::registerScenes(eng().scenes());
-        eng().scenes().loadScene(scenes.main);
-        frame(2);
-        ui = game::UIManager::Existing();
+        loadMain();
         if (ui && ui->garagePage) garage = ui->garagePage->getComponent<game::UIGaragePage>();
         camera = eng().findWithTag("MainCamera");
         stage = camera ? camera->findChild("GarageStage") : nullptr;
-    }
-    ~GarageContentTest() override { game::PlayerDataPersistant::ResetInstance(); }
-
-    GameObject* at(const std::string& path) {
-        GameObject* root = eng().find("UIRoot");
-        return root ? root->findChild(path) : nullptr;
-    }
-    engine::Button* button(const std::string& path) {
-        GameObject* o = at(path);
-        return o ? o->getComponent<engine::Button>() : nullptr;
     }
     void openGarage() {
         button("MenuCanvas/LandingPage/Play")->Click();
@@ -152,7 +127,6 @@ class GarageContentTest : public testing_support::EngineTest {
         return {canvas.x + v.x * canvas.width, canvas.y + (1 - v.y) * canvas.height};
     }
 
-    game::UIManager* ui = nullptr;
     game::UIGaragePage* garage = nullptr;
     GameObject* camera = nullptr;
     GameObject* stage = nullptr;

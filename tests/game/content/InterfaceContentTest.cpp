@@ -29,6 +29,7 @@
 #include "game/race/GamePlay.h"
 #include "game/race/MissionMan.h"
 #include "game/race/PlayerDataPersistant.h"
+#include "game/support/MainSceneTest.h"
 #include "game/track/LevelRoot.h"
 #include "game/ui/GameOverItem.h"
 #include "game/ui/GameOverPage.h"
@@ -40,7 +41,6 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UIRankItem.h"
 #include "game/ui/UIWorldItem.h"
-#include "support/EngineFixture.h"
 
 using engine::GameObject;
 using engine::Key;
@@ -49,38 +49,18 @@ using game::UIPages;
 
 namespace {
 
-class InterfaceContentTest : public testing_support::EngineTest {
+class InterfaceContentTest : public testing_support::MainSceneTest {
   protected:
     // Unless asked for a fresh day, today's daily bonus is already claimed: the game opens on
     // the landing page alone.
     explicit InterfaceContentTest(bool bonusDue = false) {
-        game::PlayerDataPersistant::ResetInstance();
         if (!bonusDue)
             game::LevelRoot::SetUtcDate(game::DailyBonusCalendar::kDateKey,
                                         eng().calendar().nowTicks());
-        content::registerTemplates(eng());
-        content::Catalogue catalogue(eng());
-        game::GameSetup setup;
-        auto loaded = game::GameSetup::LoadFromFile(std::string(RL_ASSET_DIR) + "/gamesetup.json",
-                                                    &catalogue, setup);
-        EXPECT_TRUE(loaded.ok) << loaded.message();
-        game::GameSetup::SetInstance(setup);
-        const content::SceneIndices scenes = content::registerScenes(eng().scenes());
-        eng().scenes().loadScene(scenes.main);
-        frame(2);
-        ui = UIManager::Existing();
+        loadMain();
     }
-    ~InterfaceContentTest() override { game::PlayerDataPersistant::ResetInstance(); }
 
     static bool shown(const GameObject* o) { return o && o->activeInHierarchy(); }
-    GameObject* at(const std::string& path) {
-        GameObject* root = eng().find("UIRoot");
-        return root ? root->findChild(path) : nullptr;
-    }
-    engine::Button* button(const std::string& path) {
-        GameObject* o = at(path);
-        return o ? o->getComponent<engine::Button>() : nullptr;
-    }
     // A key pressed for one frame and let go in the next.
     void press(Key k) {
         eng().input().setKey(k, true);
@@ -100,7 +80,6 @@ class InterfaceContentTest : public testing_support::EngineTest {
             frame();
         return ui->IsHudActive();
     }
-    UIManager* ui = nullptr;
 };
 
 TEST_F(InterfaceContentTest, EveryPageAndDisplayIsInTheLayout) {

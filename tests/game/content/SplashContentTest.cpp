@@ -17,31 +17,18 @@
 #include "engine/ui/Text.h"
 #include "game/base/GameSetup.h"
 #include "game/race/PlayerDataPersistant.h"
+#include "game/support/MainSceneTest.h"
 #include "game/ui/LandingPage.h"
 #include "game/ui/SceneLoader.h"
 #include "game/ui/SplashLoader.h"
 #include "game/ui/UIManager.h"
-#include "support/EngineFixture.h"
 
 using engine::GameObject;
 
 namespace {
 
-class SplashContentTest : public testing_support::EngineTest {
+class SplashContentTest : public testing_support::MainSceneTest {
   protected:
-    SplashContentTest() {
-        game::PlayerDataPersistant::ResetInstance();
-        content::registerTemplates(eng());
-        content::Catalogue catalogue(eng());
-        game::GameSetup setup;
-        auto loaded = game::GameSetup::LoadFromFile(std::string(RL_ASSET_DIR) + "/gamesetup.json",
-                                                    &catalogue, setup);
-        EXPECT_TRUE(loaded.ok) << loaded.message();
-        game::GameSetup::SetInstance(setup);
-        scenes = content::registerScenes(eng().scenes());
-    }
-    ~SplashContentTest() override { game::PlayerDataPersistant::ResetInstance(); }
-
     template <class T>
     T* widget(GameObject& root, const std::string& path) {
         GameObject* o = root.findChild(path);
@@ -51,8 +38,6 @@ class SplashContentTest : public testing_support::EngineTest {
         game::UIManager* ui = game::UIManager::Existing();
         return ui && ui->landingPage && ui->landingPage->gameObject().activeInHierarchy();
     }
-
-    content::SceneIndices scenes;
 };
 
 TEST_F(SplashContentTest, TheSplashComesFirstAndLoadsTheMainSceneUpToItsLandingPage) {
