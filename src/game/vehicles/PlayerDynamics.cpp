@@ -235,6 +235,14 @@ void PlayerDynamics::ControlThisCar() {
     }
 }
 
+int PlayerDynamics::CurrLaneTraffic() const {
+    // Halving the player lane only fits six traffic lanes: on fewer it names a lane beside the
+    // car, or none, and the flash would send the traffic into the car's lane.
+    const RaceWorld* world = engine::findRole<RaceWorld>();
+    const int lane = world ? nearestTrafficLane(currentLane, world->Lanes()) : -1;
+    return lane >= 0 ? lane : currentLane / 2;
+}
+
 void PlayerDynamics::ActivateDipper() {
     // The flash clears the traffic to the outer lanes, away from the car's own lane.
     SpawnManager* spawner = engine::findRole<SpawnManager>();

@@ -119,7 +119,9 @@ class PlayerDynamics : public engine::Component,
     float ForwardAcceleration() const { return forwardAcc; }
     int CurrentLaneRelative() const { return currentLane; }
     void SetCurrentLane(int lane) { currentLane = lane; }
-    int CurrLaneTraffic() const { return currentLane / 2; }
+    // The traffic lane the car's lane lies on in the current world (the nearest one), which the
+    // headlight flash clears; without a world, the player lane halved.
+    int CurrLaneTraffic() const;
     int PrevLane() const { return prevLane; }
     bool IsOnLane() const { return isOnLane; }
     bool WrongDirection() const { return wrongDirection; }

@@ -7,12 +7,14 @@
 
 #include "engine/base/Log.h"
 #include "engine/physics/Collision.h"
+#include "game/base/PlayerLanes.h"
 #include "game/support/TrafficKit.h"
 
 using game::OpponentDynamics;
 using game::TrafficDirection;
 using Tessel::Vector3G;
 using traffic_kit::kDt;
+using traffic_kit::kLaneScale;
 
 namespace {
 
@@ -431,6 +433,50 @@ INSTANTIATE_TEST_SUITE_P(
                       DipperCase{3, 0, 2, false, 0}, DipperCase{5, 1, 2, true, 1},
                       // Index 5 is past the table: not blocked.
                       DipperCase{5, 3, 2, true, 4}, DipperCase{6, 4, 2, true, 5}));
+
+// The car's headlight flash, as the car sends it to every listed vehicle: on roads of fewer
+// than six lanes it used to take the car for a lane or two to the left, and sent the traffic of
+// the right half into the lane the car drives in, where it piled up beside and ahead of it.
+struct FlashCase {
+    int laneCount;
+    int carLane;         // the player lane the car is in
+    int carTrafficLane;  // the traffic lane that lies on
+};
+
+class FlashTest : public VehicleTest, public ::testing::WithParamInterface<FlashCase> {};
+
+TEST_P(FlashTest, TheHeadlightFlashClearsTheLaneTheCarIsIn) {
+    const FlashCase& c = GetParam();
+    world->setLanes(c.laneCount, TrafficDirection::OneWay);
+    std::vector<OpponentDynamics*> ahead;
+    for (int lane = 0; lane < c.laneCount; ++lane)
+        ahead.push_back(&placeVehicle(lane, 60 + 15 * static_cast<float>(lane)));
+    const float carX = kLaneScale * game::kPlayerLanes[static_cast<size_t>(c.carLane)];
+    movePlayer({carX, 0, 0});
+    carDynamics->currentLane = c.carLane;
+    EXPECT_EQ(carDynamics->CurrLaneTraffic(), c.carTrafficLane);
+
+    carDynamics->ActivateDipper();
+    seconds(2);
+    const float vehicleHalfWidth = 1.0f * world->scale;  // the template is 2 wide
+    const float clearance = 0.5f * carBox->size().x + vehicleHalfWidth;
+    for (const OpponentDynamics* v : ahead) {
+        EXPECT_NE(v->CurrentLane(), c.carTrafficLane) << v->gameObject().name();
+        EXPECT_GT(std::fabs(v->transform().position().x - carX), clearance)
+            << v->gameObject().name() << " is in the car's way";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, FlashTest,
+                         ::testing::Values(FlashCase{3, 10, 2}, FlashCase{3, 5, 1},
+                                           FlashCase{3, 0, 0}, FlashCase{4, 10, 3},
+                                           FlashCase{4, 0, 0}, FlashCase{5, 10, 4},
+                                           FlashCase{5, 5, 2}, FlashCase{6, 10, 5},
+                                           FlashCase{6, 0, 0}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.laneCount) + "LanesCarInLane" +
+                                    std::to_string(info.param.carLane);
+                         });
 
 // ---- contacts -------------------------------------------------------------------------------
 
