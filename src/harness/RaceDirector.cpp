@@ -13,6 +13,7 @@
 #include "engine/time/Time.h"
 #include "game/base/GameEvents.h"
 #include "game/base/GameSetup.h"
+#include "game/base/TrafficDirection.h"
 #include "game/race/GameCore.h"
 #include "game/race/GamePlay.h"
 #include "game/track/LevelRoot.h"
@@ -103,6 +104,7 @@ engine::Routine RaceDirector::requestRun() {
         if (!shown) shown = &page->addComponent<game::UIGaragePage>();
         shown->SetCurrCarID(car);
     }
+    if (mode >= 0) core->SetAskUserDir(static_cast<game::TrafficDirection>(mode));
     core->SetCurrentWorld(world);
     ui->ShowPage(game::UIPages::BuyBooster);
     engine::GameObject* shopPage = ui->getBoosterPage.get();

@@ -25,6 +25,9 @@ class RaceDirector : public engine::Component {
     // and benchmarks, where nobody plays).
     bool scriptedDriving = false;
     bool noTraffic = false;  // an empty road: the spawner goes before the run
+    // The game mode picked for a world that lets the player choose (a TrafficDirection), as
+    // the game-mode page does; -1 leaves it.
+    int mode = -1;
 
     // The report.
     bool started = false;

@@ -28,6 +28,7 @@ engine::Routine RaceRun::joinMainScene(engine::Engine& engine, int mainScene) {
     director.nitro = settings_.nitro;
     director.scriptedDriving = settings_.scriptedDriving;
     director.noTraffic = settings_.noTraffic;
+    director.mode = settings_.mode;
     director_ = &director;
 }
 

@@ -21,6 +21,9 @@ class RaceRun : public RunMode {
         bool scriptedDriving = false;
         // An empty road: the spawner goes before the run starts.
         bool noTraffic = false;
+        // How traffic drives in a world that lets the player choose (a TrafficDirection);
+        // -1: as the game left it.
+        int mode = -1;
     };
 
     explicit RaceRun(const Settings& settings);

@@ -135,6 +135,16 @@ const std::vector<OptionDef>& optionTable() {
          [](Options& o, const std::string&) { return o.noTraffic = true; }},
         {"--nitro", "N", "with --race: nitro charges to start the run with (0 .. 99)",
          [](Options& o, const std::string& v) { return parseIndex(v, 99, o.nitro); }},
+        {"--mode", "MODE",
+         "with --race: the game mode of a world that lets the player choose (oneway, twoway, "
+         "police)",
+         [](Options& o, const std::string& v) {
+             const char* modes[] = {"oneway", "twoway", "police"};
+             for (int i = 0; i < 3; ++i) {
+                 if (v == modes[i]) o.mode = i;
+             }
+             return o.mode >= 0;
+         }},
         {"--autoplay", nullptr,
          "a simple player plays the game: menus, race, results, back to the landing page",
          [](Options& o, const std::string&) { return o.autoplay = true; }},
@@ -246,6 +256,7 @@ const std::vector<Pairing>& pairingTable() {
          "--track-test drives a stand-in car and cannot go with --car"},
         {Rule::Needs, "--gates-every", {"--race"}, "--gates-every needs --race"},
         {Rule::Needs, "--nitro", {"--race"}, "--nitro needs --race"},
+        {Rule::Needs, "--mode", {"--race"}, "--mode needs --race"},
         {Rule::Needs, "--runs", {"--autoplay"}, "--runs needs --autoplay"},
         {Rule::Excludes,
          "--autoplay",

@@ -28,8 +28,11 @@ struct Options {
     float gatesEvery = 0;  // > 0: a checkpoint gate every so many units (and none of the spawner's)
     bool noTraffic = false;  // an empty road: no spawner
     int nitro = 0;           // nitro charges at the start of a --race run
-    bool autoplay = false;   // a simple player goes through the menus and races
-    int runs = 1;            // runs of an --autoplay session
+    // With --race: how traffic drives where the world lets the player choose (0 one way,
+    // 1 two way, 2 police chase); -1 as the game left it.
+    int mode = -1;
+    bool autoplay = false;  // a simple player goes through the menus and races
+    int runs = 1;           // runs of an --autoplay session
     // In a window on a simulated clock: save the frame at simulated second `at` and exit.
     std::string screenshotFile;
     double at = 0;

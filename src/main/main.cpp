@@ -42,7 +42,7 @@ std::unique_ptr<harness::RunMode> pickRunMode(const rushline::Options& o) {
         // Screenshots and benchmarks draw with nobody playing: the driving script takes the wheel.
         const bool scripted = o.headless || shot || bench;
         mode = std::make_unique<harness::RaceRun>(harness::RaceRun::Settings{
-            o.world, o.car, o.gatesEvery, o.nitro, scripted, o.noTraffic});
+            o.world, o.car, o.gatesEvery, o.nitro, scripted, o.noTraffic, o.mode});
     }
     if (bench)
         return std::make_unique<harness::RenderBenchRun>(std::move(mode), o.benchRenderFrames);

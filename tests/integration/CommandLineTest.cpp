@@ -74,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"dateYearZero", {"--date", "0000-01-01"}, "'0000-01-01' for --date"},
         BadArgs{"dateSigned", {"--date", "+026-01-01"}, "'+026-01-01' for --date"},
         BadArgs{"dateSlashes", {"--date", "2026/12/25"}, "'2026/12/25' for --date"},
-        BadArgs{"unknownPage", {"--page", "cellar"}, "'cellar' for --page"}),
+        BadArgs{"unknownPage", {"--page", "cellar"}, "'cellar' for --page"},
+        BadArgs{"unknownMode", {"--race", "--mode", "sideways"}, "'sideways' for --mode"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Which options go together: every rule of the parser's table, broken and kept.
@@ -146,6 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--page", "garage", "--car", "4", "--screenshot", "a.png", "--at", "3"},
                 nullptr},
         Pairing{"pageAlone", {"--page", "map"}, "--page needs --screenshot"},
+        Pairing{
+            "policeAtNight", {"--headless", "--race", "--world", "3", "--mode", "police"}, nullptr},
+        Pairing{"modeAlone", {"--headless", "--mode", "twoway"}, "--mode needs --race"},
         Pairing{"pageOfARace",
                 {"--page", "map", "--race", "--screenshot", "a.png", "--at", "3"},
                 "--page opens a page of the menus"},
