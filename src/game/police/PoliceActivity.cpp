@@ -85,8 +85,12 @@ void PoliceActivity::Initialize(bool /*updateGameplay*/) {
     isNowSuperable = false;
     OpponentDynamics* body = opponentK.get();
     if (!body) return;
-    badAssBackupValues = {body->forwardAcc, body->maxSpeed};
-    backupCount = 2;
+    // Only the body's own tuning is saved: placed again before a reset, the car would save the
+    // chase values it was given on creation and never get its own back.
+    if (backupCount == 0) {
+        badAssBackupValues = {body->forwardAcc, body->maxSpeed};
+        backupCount = 2;
+    }
     if (enterStyle == EnterStyle::FromBehind) {
         setup(15, 380);
     } else {
@@ -100,6 +104,12 @@ PlayerDynamics* PoliceActivity::findPlayer() {
     engine::GameObject* o = engine().findWithTag("Player");
     playerKin = o ? o->getComponent<PlayerDynamics>() : nullptr;
     return playerKin.get();
+}
+
+Vector3G PoliceActivity::ownPosition() const {
+    // The body holds the latest teleport; the transform catches up at the next step.
+    const engine::Rigidbody* body = rb.get();
+    return body ? body->position() : transform().position();
 }
 
 void PoliceActivity::setup(float acc, float kmh) {
@@ -139,7 +149,7 @@ void PoliceActivity::OnActivatePolice() {
 void PoliceActivity::ActivatePolice() {
     PlayerDynamics* p = findPlayer();
     if (!p) return;
-    const float a = transform().position().z - p->transform().position().z;
+    const float a = ownPosition().z - p->transform().position().z;
     if (a <= 0) return;
     enterState(EnemyState::KeepDistance);
     setup(p->ForwardAcceleration(), p->CurrentSpeed());
@@ -160,7 +170,7 @@ void PoliceActivity::fixedUpdate() {
         enterState(EnemyState::GoAway);
         setup(90, 280);
     }
-    const float a = transform().position().z - p->transform().position().z;
+    const float a = ownPosition().z - p->transform().position().z;
     stateStep(*p, a, engine().time().fixedDeltaTime());
     if (enterStyle == EnterStyle::FromBehind && a > 0) isNowSuperable = true;
     if ((enterStyle == EnterStyle::FromFront || isNowSuperable) &&

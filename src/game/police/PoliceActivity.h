@@ -86,6 +86,7 @@ class PoliceActivity : public engine::Component, public engine::ResetOnCopyBase<
 
   private:
     PlayerDynamics* findPlayer();
+    Tessel::Vector3G ownPosition() const;
     void setup(float acc, float kmh);
     void setDrag(float drag);
     void avoidObstacles();
