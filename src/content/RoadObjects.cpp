@@ -4,6 +4,7 @@
 
 #include "content/EffectModels.h"
 #include "content/PickupModels.h"
+#include "content/PoliceModels.h"
 #include "content/Templates.h"
 #include "content/TrafficModels.h"
 #include "content/TrafficSets.h"
@@ -147,6 +148,7 @@ void registerRoadObjects(engine::Engine& engine) {
         makePickup(engine, kind);
     for (EffectKind kind : kEffectKinds)
         makeEffect(engine, kind);
+    registerPoliceModels(engine);
     for (int world = 0; world < kTrafficWorldCount; ++world) {
         const std::vector<TrafficDesign> set = trafficSetForTheme(world);
         for (size_t i = 0; i < set.size(); ++i)
@@ -165,6 +167,8 @@ std::vector<game::PoolData> basePoolList() {
         const game::ObjectType t = effectPoolType(kind);
         list.push_back({t, {effectTemplateName(kind)}, copiesOf(t)});
     }
+    for (const game::PoolData& pool : policePools())
+        list.push_back(pool);
     return list;
 }
 

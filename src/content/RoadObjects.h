@@ -17,7 +17,7 @@ namespace content {
 inline constexpr int kTrafficCopies = 3;
 
 void registerRoadObjects(engine::Engine& engine);
-// The scene's pools: pickups, effects and checkpoints (the worlds add their traffic).
+// The scene's pools: pickups, effects, checkpoints and police (the worlds add their traffic).
 std::vector<game::PoolData> basePoolList();
 // The traffic set of world `world` (template names), as the configuration asset names it.
 game::PoolData trafficPool(int world);

@@ -66,6 +66,16 @@ int RaceDirector::TrafficSpawned() const {
     return spawner ? spawner->trafficSpawned : 0;
 }
 
+int RaceDirector::PoliceSpawned() const {
+    game::SpawnManager* spawner = engine::findRole<game::SpawnManager>();
+    return spawner ? spawner->policeSpawned : 0;
+}
+
+int RaceDirector::PoliceRams() const {
+    game::SpawnManager* spawner = engine::findRole<game::SpawnManager>();
+    return spawner ? spawner->policeRams : 0;
+}
+
 void RaceDirector::OnTimeEnded() {
     game::GamePlay* gp = game::GamePlay::Existing();
     result = gp && gp->CarHealth() <= 0 ? "health" : "time";

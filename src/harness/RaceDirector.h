@@ -47,6 +47,8 @@ class RaceDirector : public engine::Component {
     std::map<std::string, int> poolSizesStart;
     std::map<std::string, int> PoolSizes() const;
     int TrafficSpawned() const;
+    int PoliceSpawned() const;
+    int PoliceRams() const;
     float distance() const;
 
     static void registerEvents(engine::EventTable& t);

@@ -49,6 +49,8 @@ void RaceRun::writeReport(nlohmann::json& report) const {
     report["sky_changes"] = r->skyChanges;
     report["sky_change_times"] = r->skyChangeTimes;
     report["traffic_spawned"] = r->TrafficSpawned();
+    report["police_spawned"] = r->PoliceSpawned();
+    report["police_rams"] = r->PoliceRams();
     report["hits"] = gp ? gp->HitsRunCount() : 0;
     report["coins_collected"] = gp ? gp->CoinsCollected() : 0;
     nlohmann::json pickups = nlohmann::json::object();

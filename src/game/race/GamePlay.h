@@ -113,7 +113,7 @@ class GamePlay : public Singleton<GamePlay>, public RaceTuning, public RaceRules
     void ResetEnvironment();
     void ResumeGameplay();
     void StartReadyGoSequence();
-    void SpawnPoliceCar();
+    void SpawnPoliceCar() override;
     bool IsInWrongDirection(int currentLane) override;
     void OnSaveMeHelpingHandPressed(float extraTime);
     engine::GameObject* PlayerObject() const { return playerObject_.get(); }

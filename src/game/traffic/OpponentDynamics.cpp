@@ -23,6 +23,7 @@
 #include "game/base/links/RaceSounds.h"
 #include "game/base/links/RaceWorld.h"
 #include "game/pickups/BonusActivity.h"
+#include "game/police/SeekPlayerActivity.h"
 #include "game/track/EndlessPlayer.h"
 #include "game/track/LevelRoot.h"
 #include "game/traffic/SpawnManager.h"
@@ -473,8 +474,10 @@ void OpponentDynamics::OnPauseChangeLaneUpdate() {
 
 void OpponentDynamics::OnLateralcollision() {
     if (IsPoliceCar()) {
-        // The chase logic's deactivate timer has no component yet.
         SetCurrentLane(prevLane);
+        // Back off before seeking the player's lane again.
+        if (auto* seek = gameObject().getComponent<SeekPlayerActivity>())
+            seek->SetDeactivateTime(1);
         return;
     }
     const int lane = CurrentLane();

@@ -15,6 +15,7 @@
 #include "game/base/links/RaceRules.h"
 #include "game/base/links/RaceWorld.h"
 #include "game/pickups/BonusActivity.h"
+#include "game/police/PoliceActivity.h"
 #include "game/traffic/OpponentDynamics.h"
 #include "game/traffic/SpawnableObjectType.h"
 #include "game/vehicles/EnemyData.h"
@@ -398,7 +399,10 @@ void SpawnManager::ActivatePolice(const EnemyData& data) {
     if (!p || !pools) return;
     engine::GameObject* obj = pools->RequestObject(data.type);
     if (!obj) return;
-    // The chase component (enter style, turn in the group) is not on the cars yet.
+    if (PoliceActivity* police = obj->getComponent<PoliceActivity>()) {
+        police->enterStyle = data.enterStyle;
+        police->SetMyTurn(data.quantity - 1);
+    }
     const Vector3G car = p->transform().position();
     if (data.enterStyle == EnterStyle::FromFront) {
         obj->transform().setPositionAndRotation({car.x, 0, car.z + kSpawnAhead},
@@ -415,6 +419,7 @@ void SpawnManager::ActivatePolice(const EnemyData& data) {
     }
     engine::send(obj, GameEvents::Initialize, true, Delivery::Silent);
     opponents.emplace_back(obj);
+    ++policeSpawned;
 }
 
 void SpawnManager::AvoidLaneForRoadWork(int lane) {
@@ -532,10 +537,8 @@ bool SpawnManager::shouldRemove(engine::GameObject& o, float pz) {
     const Vector3G pos = o.transform().position();
     if (t == ObjectType::BonusNitro && nitroActive()) return true;
     const OpponentDynamics* vehicle = o.getComponent<OpponentDynamics>();
-    const bool police = vehicle && vehicle->IsPoliceCar();
-    if (police) {
-        // No chase state yet to say the car may go.
-        if (pos.y <= kTooHigh) return false;
+    if (const PoliceActivity* police = o.getComponent<PoliceActivity>()) {
+        if (pos.y <= kTooHigh && !police->CanDestroy()) return false;
         engine::send(&o, GameEvents::DectivatePolice, Delivery::Silent);
         return true;
     }

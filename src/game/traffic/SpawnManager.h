@@ -51,6 +51,8 @@ struct SpawnRun {
     float updateTimer = 0.1f;
     int carCounter = 0;
     int trafficSpawned = 0;  // traffic vehicles placed this run, for the report
+    int policeSpawned = 0;   // police cars placed this run, for the report
+    int policeRams = 0;      // contacts of a police car with the player car, for the report
     // The lane the road works close; -1: none. Set by the road works (and tests).
     int roadWorksLane = -1;
 };
@@ -103,6 +105,8 @@ class SpawnManager : public engine::Component,
         return opponents;
     }
     int TrafficSpawned() const { return trafficSpawned; }
+    int PoliceSpawned() const { return policeSpawned; }
+    int PoliceRams() const { return policeRams; }
 
     // ---- named events ----
     static void registerEvents(engine::EventTable& t);

@@ -339,6 +339,8 @@ class FakeRules : public engine::Component, public game::RaceRules {
     bool Gameplaystarted() const override { return started; }
     int CarHealth() const override { return health; }
     void SetCarHealth(int h) override { health = h < 0 ? 0 : h; }
+    int policeRequests = 0;
+    void SpawnPoliceCar() override { ++policeRequests; }
     bool IsInWrongDirection(int) override { return false; }
     bool IsMagnetActive() const override { return magnet; }
     bool IsNitroActive() const override { return nitro; }

@@ -52,6 +52,8 @@ class FakeRules : public engine::Component, public game::RaceRules {
     bool Gameplaystarted() const override { return true; }
     int CarHealth() const override { return health; }
     void SetCarHealth(int h) override { health = h; }
+    int policeRequests = 0;
+    void SpawnPoliceCar() override { ++policeRequests; }
     bool IsInWrongDirection(int lane) override {
         return lane >= 0 && lane < static_cast<int>(wrongLanes.size()) &&
                wrongLanes[static_cast<size_t>(lane)];

@@ -20,6 +20,8 @@ class RaceRules {
     // Never below 0; reaching 0 from above ends the run.
     virtual void SetCarHealth(int health) = 0;
     virtual bool IsInWrongDirection(int lane) = 0;
+    // Asks for the next police car (one-on-one worlds; a police car that leaves asks too).
+    virtual void SpawnPoliceCar() = 0;
     virtual bool IsMagnetActive() const = 0;
     virtual bool IsNitroActive() const = 0;
     virtual float CollisionProtectionTime() const = 0;
