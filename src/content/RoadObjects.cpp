@@ -5,6 +5,7 @@
 #include "content/EffectModels.h"
 #include "content/PickupModels.h"
 #include "content/PoliceModels.h"
+#include "content/RoadWorksModels.h"
 #include "content/Templates.h"
 #include "content/TrafficModels.h"
 #include "content/TrafficSets.h"
@@ -124,6 +125,7 @@ int copiesOf(game::ObjectType type) {
         case T::Sparks:
         case T::Smoke:
         case T::Explosion:
+        case T::RoadBlockHitFx:  // one per barrier broken, several a second in road works
             return 12;
         case T::FrontCollision:
         case T::SideCollision:
@@ -149,6 +151,7 @@ void registerRoadObjects(engine::Engine& engine) {
     for (EffectKind kind : kEffectKinds)
         makeEffect(engine, kind);
     registerPoliceModels(engine);
+    registerRoadWorksObjects(engine);
     for (int world = 0; world < kTrafficWorldCount; ++world) {
         const std::vector<TrafficDesign> set = trafficSetForTheme(world);
         for (size_t i = 0; i < set.size(); ++i)

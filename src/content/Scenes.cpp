@@ -6,6 +6,7 @@
 #include "content/GarageStage.h"
 #include "content/Interface.h"
 #include "content/RoadObjects.h"
+#include "content/RoadWorksModels.h"
 #include "content/SplashScene.h"
 #include "content/Templates.h"
 #include "content/TrackBlocks.h"
@@ -18,6 +19,7 @@
 #include "game/race/GameCore.h"
 #include "game/race/GamePlay.h"
 #include "game/track/LevelRoot.h"
+#include "game/track/TrackObstaclesManager.h"
 #include "game/traffic/ObjectsPool.h"
 #include "game/traffic/SpawnManager.h"
 #include "game/ui/KeyboardControls.h"
@@ -64,12 +66,14 @@ void buildGameplay(engine::Scene& scene) {
     auto& spawner = gameplay.addComponent<game::SpawnManager>();
     spawner.checkpointDistance = setup.spawn.checkpointDistance;
     spawner.objectsToSpawn = setup.spawn.objectsToSpawn;
+    gameplay.addComponent<game::TrackObstaclesManager>();
     auto& gp = gameplay.addComponent<game::GamePlay>();
     static_cast<game::RaceTuning&>(gp) = setup.race;
     const std::string firstCar =
         setup.GameCars.empty() ? playerCarTemplateName(0) : setup.GameCars.front().car;
     gp.car1 = engine.findTemplate(firstCar);
     gp.defaultTrafficSet = trafficPool(0);
+    gp.roadBarrier = roadBarrierPool();
     gameplay.setActive(true);
 }
 

@@ -12,6 +12,7 @@
 #include "game/base/PlayerLanes.h"
 #include "game/pickups/BonusActivity.h"
 #include "game/traffic/OpponentDynamics.h"
+#include "game/traffic/RoadBlockActivity.h"
 #include "game/traffic/SpawnManager.h"
 #include "game/vehicles/PlayerDynamics.h"
 
@@ -28,6 +29,18 @@ using Lanes = LookaheadDriver::Lanes;
 
 float score(const Lanes& room, int lane, int current, const LookaheadDriver::Rule& rule) {
     return room[lane] - rule.crossingCost * static_cast<float>(std::abs(lane - current));
+}
+
+// Room in the lanes an object across x stands in is at most its distance ahead.
+void block(LookaheadDriver::Lanes& room, const engine::GameObject& o, float x, float ahead,
+           float halfRoad, float margin) {
+    float halfWidth = 1.2f;
+    if (const auto* box = o.getComponent<engine::BoxCollider>())
+        halfWidth = 0.5f * box->size().x * o.transform().lossyScale().x;
+    for (int lane = 0; lane < LookaheadDriver::kLanes; ++lane) {
+        if (std::fabs(halfRoad * game::kPlayerLanes[lane] - x) < halfWidth + margin)
+            room[lane] = std::min(room[lane], std::max(ahead, 0.0f));
+    }
 }
 
 // Whether the car can get from current to lane before the traffic in the lanes between does.
@@ -76,14 +89,17 @@ void LookaheadDriver::measure(float carZ, float halfRoad) {
         float ahead = p.z - carZ;
         if (ahead < -4 || ahead > rule.lookAhead) continue;
         if (v->LaneDirection() < 0) ahead *= kOncomingFactor;
-        float halfWidth = 1.2f;
-        if (const auto* box = o.getComponent<engine::BoxCollider>())
-            halfWidth = 0.5f * box->size().x * o.transform().lossyScale().x;
-        for (int lane = 0; lane < kLanes; ++lane) {
-            const float x = halfRoad * game::kPlayerLanes[lane];
-            if (std::fabs(x - p.x) < halfWidth + sideMargin)
-                r.room[lane] = std::min(r.room[lane], std::max(ahead, 0.0f));
-        }
+        block(r.room, o, p.x, ahead, halfRoad, sideMargin);
+    }
+    // A barrier stands in its lane like a stopped vehicle.
+    r.barriers.clear();
+    engine().findObjectsOfType(r.barriers);
+    for (game::RoadBlockActivity* b : r.barriers) {
+        const engine::GameObject& o = b->gameObject();
+        const Tessel::Vector3G p = o.transform().position();
+        const float ahead = p.z - carZ;
+        if (ahead < -4 || ahead > rule.lookAhead) continue;
+        block(r.room, o, p.x, ahead, halfRoad, sideMargin);
     }
     for (game::BonusActivity* b : spawner->bonusesList) {
         const Tessel::Vector3G p = b->transform().position();

@@ -1,10 +1,11 @@
 // The steering of headless races: looks down the road at the traffic and the pickups the
-// spawner keeps and holds Left or Right until the car is in the lane with the most room ahead,
-// taking a lane with coins when it is as free. A simple rule, deterministic, so that a scripted
-// run weaves through traffic for minutes.
+// spawner keeps, and at the road-works barriers, and holds Left or Right until the car is in the
+// lane with the most room ahead, taking a lane with coins when it is as free. A simple rule,
+// deterministic, so that a scripted run weaves through traffic for minutes.
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/scene/Component.h"
@@ -13,7 +14,8 @@
 
 namespace game {
 class PlayerDynamics;
-}
+class RoadBlockActivity;
+}  // namespace game
 
 namespace harness {
 
@@ -62,6 +64,8 @@ class LookaheadDriver : public engine::Component {
         engine::Ref<game::PlayerDynamics> car;
         Lanes room{};
         Lanes pickups{};
+        // The road-works barriers on the road, kept here so looking for them allocates nothing.
+        std::vector<game::RoadBlockActivity*> barriers;
         int target = -1;
         bool hornDown = false, flashDown = false;
     };

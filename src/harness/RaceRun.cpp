@@ -6,6 +6,8 @@
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/GameObject.h"
 #include "game/race/GamePlay.h"
+#include "game/track/TrackObstaclesManager.h"
+#include "game/traffic/RoadBlockActivity.h"
 
 namespace harness {
 
@@ -60,6 +62,11 @@ void RaceRun::writeReport(nlohmann::json& report) const {
     }
     report["pickups"] = pickups;
     report["max_combo"] = gp ? gp->MaxRunCombo() : 0;
+    const game::TrackObstaclesManager* works =
+        gp ? gp->gameObject().getComponent<game::TrackObstaclesManager>() : nullptr;
+    report["road_works_stretches"] = works ? works->stretchesStarted : 0;
+    report["road_blockers_requested"] = works ? works->roadBlockersRequested : 0;
+    report["barriers_hit"] = game::RoadBlockActivity::barriersHit;
     report["pool_sizes_start"] = r->poolSizesStart;
     report["pool_sizes_end"] = r->PoolSizes();
 }
