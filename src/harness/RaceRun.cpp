@@ -64,7 +64,7 @@ void RaceRun::writeReport(nlohmann::json& report) const {
     report["max_combo"] = gp ? gp->MaxRunCombo() : 0;
     const game::TrackObstaclesManager* works =
         gp ? gp->gameObject().getComponent<game::TrackObstaclesManager>() : nullptr;
-    report["road_works_stretches"] = works ? works->stretchesStarted : 0;
+    report["roadworks"] = works ? works->stretchesStarted : 0;
     report["road_blockers_requested"] = works ? works->roadBlockersRequested : 0;
     report["barriers_hit"] = game::RoadBlockActivity::barriersHit;
     report["pool_sizes_start"] = r->poolSizesStart;

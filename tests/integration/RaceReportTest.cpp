@@ -83,15 +83,16 @@ TEST_F(RaceReport, NitroChargesAreFiredByTheDrivingScript) {
     EXPECT_GT(three["nitro_times"][1].get<double>() - three["nitro_times"][0].get<double>(), 25);
 }
 
-// Five minutes on each world with the spawner placing everything: traffic comes and goes
-// through its pools, which hold enough from the start for a whole run.
+// Five minutes on each world with the spawner placing everything: traffic, police and road
+// works come and go through their pools, which hold enough from the start for a whole run.
 TEST_F(RaceReport, EveryWorldRacesThroughTrafficFromPoolsThatNeverGrow) {
     for (int world = 0; world < 4; ++world) {
         SCOPED_TRACE("world " + std::to_string(world));
         json doc = race("--car 0 --seconds 300", world);
         if (doc.empty()) continue;
         for (const char* key : {"traffic_spawned", "hits", "coins_collected", "pickups",
-                                "max_combo", "pool_sizes_start", "pool_sizes_end"})
+                                "max_combo", "pool_sizes_start", "pool_sizes_end", "police_spawned",
+                                "police_rams", "roadworks", "barriers_hit"})
             ASSERT_TRUE(doc.contains(key)) << key;
         // Hundreds of vehicles pass in five minutes where a pool holds a few dozen.
         EXPECT_GT(doc["traffic_spawned"].get<int>(), 100);
@@ -104,6 +105,14 @@ TEST_F(RaceReport, EveryWorldRacesThroughTrafficFromPoolsThatNeverGrow) {
         EXPECT_GT(doc["distance"].get<double>(), 3000);
         if (world == 0) {
             EXPECT_GE(doc["checkpoints"].get<int>(), 1);
+        }
+        // The mountain pass is the police chase with road works; the others have neither.
+        const bool chase = world == 2;
+        EXPECT_EQ(doc["police_spawned"].get<int>() > 0, chase);
+        EXPECT_EQ(doc["roadworks"].get<int>() > 0, chase);
+        if (chase) {
+            EXPECT_GT(doc["pool_sizes_start"].value("Police", 0), 0);
+            EXPECT_GT(doc["pool_sizes_start"].value("RoadBlocker", 0), 0);
         }
     }
 }
