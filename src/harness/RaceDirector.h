@@ -44,6 +44,8 @@ class RaceDirector : public engine::Component {
     std::map<std::string, int> poolSizesStart;
     std::map<std::string, int> PoolSizes() const;
     int TrafficSpawned() const;
+    // A scripted tank fires this often (seconds of game time) once the run is under way.
+    static constexpr double kTankFireEvery = 2.0;
     float distance() const;
 
     static void registerEvents(engine::EventTable& t);
@@ -59,6 +61,7 @@ class RaceDirector : public engine::Component {
     void runShown();
     engine::Routine countdown();
     void placeGates(float carZ);
+    void fireTank(engine::GameObject& player);
 
     std::vector<engine::Ref<engine::GameObject>> gates_;
     float nextGateZ_ = 0;
@@ -67,6 +70,7 @@ class RaceDirector : public engine::Component {
     bool nitroWasOn_ = false;
     bool skySeen_ = false;
     bool poolsMeasured_ = false;
+    double nextShot_ = 0;
     std::string lastSky_;
 };
 

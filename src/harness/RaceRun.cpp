@@ -5,6 +5,8 @@
 #include "engine/app/Engine.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/GameObject.h"
+#include "game/effects/EffectActivity.h"
+#include "game/effects/TankOperation.h"
 #include "game/race/GamePlay.h"
 
 namespace harness {
@@ -57,6 +59,8 @@ void RaceRun::writeReport(nlohmann::json& report) const {
     }
     report["pickups"] = pickups;
     report["max_combo"] = gp ? gp->MaxRunCombo() : 0;
+    report["effects_played"] = game::EffectActivity::Played();
+    report["tank_shots"] = game::TankOperation::ShotsFired();
     report["pool_sizes_start"] = r->poolSizesStart;
     report["pool_sizes_end"] = r->PoolSizes();
 }
