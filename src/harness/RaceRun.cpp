@@ -61,6 +61,7 @@ void RaceRun::writeReport(nlohmann::json& report) const {
     report["max_combo"] = gp ? gp->MaxRunCombo() : 0;
     report["effects_played"] = game::EffectActivity::Played();
     report["tank_shots"] = game::TankOperation::ShotsFired();
+    report["tank_hits"] = game::TankOperation::ShotsHit();
     report["pool_sizes_start"] = r->poolSizesStart;
     report["pool_sizes_end"] = r->PoolSizes();
 }

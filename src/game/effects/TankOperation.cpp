@@ -99,6 +99,7 @@ engine::Routine TankOperation::ShotRoutine() {
     engine::Transform& ray = tankSnout ? tankSnout->transform() : transform();
     if (SpawnManager* spawner = spawnMan.get())
         hit = spawner->ShotNearestTrafficVehicle(ray, p, FireShotDistance, &hitPoint);
+    if (hit) ++shotsHit_;
     co_await engine::WaitForSeconds{kShotDelay};
     if (RaceEffects* effects = engine::findRole<RaceEffects>()) {
         if (hit) {

@@ -46,6 +46,8 @@ class TankOperation : public engine::Component {
 
     // Shots fired since the program started, over every tank (for the run's report).
     static int ShotsFired() { return shotsFired_; }
+    // Of those, the shots that met a traffic or police vehicle.
+    static int ShotsHit() { return shotsHit_; }
 
   private:
     engine::Routine ShotRoutine();
@@ -58,6 +60,7 @@ class TankOperation : public engine::Component {
     };
     engine::ResetOnCopy<Runtime> run_;
     static inline int shotsFired_ = 0;
+    static inline int shotsHit_ = 0;
 };
 
 }  // namespace game

@@ -188,8 +188,10 @@ TEST_F(TankOperationTest, AMissExplodesTheShotsReachAheadAlongTheRoad) {
 
 TEST_F(TankOperationTest, AHitDestroysTheVehicleAndExplodesWhereTheShotMetIt) {
     ShotLog& v = vehicle(40);
+    const int hitsBefore = TankOperation::ShotsHit();
     fire();
     EXPECT_EQ(v.shots, 1);
+    EXPECT_EQ(TankOperation::ShotsHit() - hitsBefore, 1);
     runFor(0.15f);
     GameObject* blast = firstInUse(ObjectType::CarExplosion);
     ASSERT_NE(blast, nullptr);
