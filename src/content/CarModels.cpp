@@ -257,26 +257,28 @@ constexpr CarDesign kCarDesigns[] = {
      .frontAxle = 1.35f,
      .rearAxle = -1.3f,
      .extras = {.wing = true}},
-    {.name = "hyper",
-     .paint = {0.95f, 0.95f, 0.95f},
-     .accent = {0.85f, 0.1f, 0.12f},
+    // The ninth is the tank: a flat hull between tracks, whose lamps and effects go where a
+    // car's would; the turret and gun are its own (tankHullMesh).
+    {.name = "tank",
+     .paint = {0.36f, 0.42f, 0.22f},
+     .accent = {0.25f, 0.28f, 0.16f},
      .halfLength = 2.2f,
-     .body = {.bottomHalfWidth = 0.97f,
-              .topHalfWidth = 0.84f,
-              .profile = {{-2.2f, 0.2f},
-                          {2.2f, 0.2f},
-                          {2.2f, 0.32f},
-                          {1.2f, 0.5f},
-                          {-0.2f, 0.72f},
-                          {-2.2f, 0.7f}}},
-     .cabin = {.bottomHalfWidth = 0.72f,
-               .topHalfWidth = 0.46f,
-               .profile = {{0.9f, 0.52f}, {0.05f, 0.98f}, {-0.55f, 0.98f}, {-1.5f, 0.7f}}},
-     .wheelRadius = 0.35f,
-     .wheelWidth = 0.34f,
-     .frontAxle = 1.4f,
-     .rearAxle = -1.35f,
-     .extras = {.wing = true, .topStripes = true, .splitter = true}},
+     .body = {.bottomHalfWidth = 0.74f,
+              .topHalfWidth = 0.7f,
+              .profile = {{-2.15f, 0.3f},
+                          {2.1f, 0.3f},
+                          {2.2f, 0.58f},
+                          {1.2f, 0.85f},
+                          {-2.15f, 0.85f},
+                          {-2.2f, 0.65f}}},
+     .cabin = {.bottomHalfWidth = 0.65f,
+               .topHalfWidth = 0.52f,
+               .profile = {{0.4f, 0.85f}, {0.2f, 1.25f}, {-1.2f, 1.25f}, {-1.4f, 0.85f}}},
+     .wheelRadius = 0.28f,
+     .wheelWidth = 0.22f,
+     .frontAxle = 1.75f,
+     .rearAxle = -1.75f,
+     .extras = {}},
 };
 static_assert(std::size(kCarDesigns) == static_cast<size_t>(kPlayerCarCount));
 
@@ -733,6 +735,82 @@ void carMagnetAura(engine::Engine& engine, GameObject& car) {
     o.setActive(false);
 }
 
+// ---- the tank ----------------------------------------------------------------------------
+
+constexpr Color kTankTrack{0.12f, 0.12f, 0.11f};
+constexpr float kTankTrackX = 0.87f;  // centre of a track
+// The gun stays inside the car's box, so it touches traffic where the collider does.
+constexpr float kTankGunY = 1.05f;
+constexpr float kTankMuzzleZ = 2.2f;
+
+// Each track: a top and a bottom run with a guard over it, and three road wheels between the
+// two end wheels (which are the car's wheel objects, so they turn).
+void tankTracks(Mesh& mesh, const CarDesign& d) {
+    const float length = 2 * d.halfLength - 0.2f;
+    for (float side : {-1.0f, 1.0f}) {
+        const float x = side * kTankTrackX;
+        appendBox(mesh, {0.26f, 0.08f, length}, kTankTrack, {x, 0.04f, 0});
+        appendBox(mesh, {0.26f, 0.08f, length}, kTankTrack, {x, 0.6f, 0});
+        appendBox(mesh, {0.34f, 0.05f, length + 0.2f}, d.accent, {x, 0.67f, 0});
+        for (float z : {-0.9f, 0.0f, 0.9f})
+            appendWheel(mesh, 0.24f, 0.2f, 10, kTankTrack, kCarHubB, d.accent, {x, 0.3f, z});
+    }
+}
+
+// The turret with its hatch, and the gun reaching well past the hull's nose.
+void tankTurret(Mesh& mesh, const CarDesign& d) {
+    appendTaperedBox(mesh, 1.3f, 1.9f, 1.05f, 1.4f, 0.4f, d.paint, {0, 0.85f, -0.5f}, -0.1f);
+    appendBox(mesh, {0.5f, 0.08f, 0.5f}, d.accent, {0.25f, 1.29f, -0.75f});
+    appendBox(mesh, {0.3f, 0.3f, 0.3f}, d.accent, {0, kTankGunY, 0.45f});
+    appendBox(mesh, {0.15f, 0.15f, 1.5f}, d.accent, {0, kTankGunY, 1.35f});
+    appendBox(mesh, {0.24f, 0.24f, 0.3f}, kCarDark, {0, kTankGunY, kTankMuzzleZ - 0.15f});
+}
+
+std::shared_ptr<Mesh> tankHullMesh(const CarDesign& d) {
+    auto mesh = std::make_shared<Mesh>();
+    const CarLayout l(d);
+    appendLoft(*mesh, l.body.profile, l.body.bottomHalfWidth, l.body.topHalfWidth, d.paint);
+    for (float side : {-1.0f, 1.0f}) {
+        carLamp(*mesh, l, side * l.lampX, true, kCarHeadlamp);
+        carLamp(*mesh, l, side * l.lampX, false, kCarTaillamp);
+    }
+    tankTracks(*mesh, d);
+    tankTurret(*mesh, d);
+    mesh->recalculateBounds();
+    return mesh;
+}
+
+// The muzzle flash (hidden until a shot; the gun grows it) and the smoke puff beside it.
+void tankMuzzle(engine::Engine& engine, GameObject& car) {
+    const Vector3G tip{0, kTankGunY, kTankMuzzleZ + 0.1f};
+    auto flash = std::make_shared<Mesh>();
+    appendEllipsoid(*flash, {0.16f, 0.16f, 0.3f}, 8, 4, {1.0f, 0.8f, 0.35f, 1}, Vector3G::zero);
+    flash->recalculateBounds();
+    GameObject& snout = modelChild(engine, car, carpart::kTankSnout, tip);
+    auto& r = modelMesh(snout, flash);
+    r.blend = engine::BlendMode::Additive;
+    r.unlit = true;
+    snout.setActive(false);
+
+    GameObject& smoke = modelChild(engine, car, carpart::kTankSnoutSmoke, tip);
+    auto& p = carParticles(smoke);
+    p.blend = engine::BlendMode::Alpha;
+    p.loop = false;
+    p.playOnAwake = false;
+    p.duration = 0.5f;
+    p.rateOverTime = 0;
+    p.bursts = {{0, 14}};
+    p.maxParticles = 14;
+    p.startLifetime = 0.45f;
+    p.startSpeed = 3;
+    p.startSize = 0.5f;
+    p.endSizeFactor = 2.5f;
+    p.startColor = {0.75f, 0.72f, 0.66f, 0.8f};
+    p.endColor = {0.5f, 0.5f, 0.5f, 0};
+    p.shape = engine::ParticleSystem::Shape::Cone;
+    p.shapeAngle = 25;
+    p.shapeRadius = 0.1f;
+}
 }  // namespace
 
 float playerCarWheelRadius(int index) {
@@ -749,13 +827,14 @@ void buildPlayerCarModel(engine::Engine& engine, GameObject& car, int index) {
     GameObject& model = modelChild(engine, car, carpart::kModel, Vector3G::zero);
     auto& anim = model.addComponent<engine::Animation>();
     anim.clips = {{"idle", 1, 1, true}, {"run", 0.5f, 1, true}};
-    modelMesh(model, carBodyMesh(d));
+    const bool tank = playerCarIsTank(index);
+    modelMesh(model, tank ? tankHullMesh(d) : carBodyMesh(d));
 
     // One wheel mesh, centred on its object so that turning about x spins it in place.
     auto wheel = std::make_shared<Mesh>();
     appendWheel(*wheel, d.wheelRadius, d.wheelWidth, 12, kCarTire, kCarHubA, kCarHubB);
     wheel->recalculateBounds();
-    const float wheelX = 1.0f - d.wheelWidth * 0.5f;
+    const float wheelX = tank ? kTankTrackX : 1.0f - d.wheelWidth * 0.5f;
     const Vector3G axles[4] = {{-wheelX, d.wheelRadius, d.frontAxle},
                                {wheelX, d.wheelRadius, d.frontAxle},
                                {-wheelX, d.wheelRadius, d.rearAxle},
@@ -784,6 +863,7 @@ void buildPlayerCarModel(engine::Engine& engine, GameObject& car, int index) {
     carShield(engine, car);
     carBrokenShield(engine, car);
     carMagnetAura(engine, car);
+    if (tank) tankMuzzle(engine, car);
 }
 
 }  // namespace content

@@ -1,6 +1,6 @@
-// The looks of the nine player cars: body, cabin and windows, wheels, shadow, lights and the
-// effect objects, as named children of a car template (the feedback components find them by
-// these names).
+// The looks of the nine player cars (the ninth a tank): body, cabin and windows, wheels, shadow,
+// lights and the effect objects, as named children of a car template (the feedback components find
+// them by these names).
 #pragma once
 
 #include "engine/render/Mesh.h"
@@ -26,7 +26,16 @@ inline constexpr const char* kDrafts[2] = {"Draft_L", "Draft_R"};
 inline constexpr const char* kShield = "Shield";
 inline constexpr const char* kBrokenShield = "BrokenShield";
 inline constexpr const char* kMagnetAura = "MagnetAura";
+// The tank's muzzle flash at the gun's tip, and its smoke.
+inline constexpr const char* kTankSnout = "TankSnout";
+inline constexpr const char* kTankSnoutSmoke = "TankSnoutSmoke";
 }  // namespace carpart
+
+// The ninth player car is a tank: a hull on tracks with a turret and a gun.
+inline constexpr int kTankCarIndex = 8;
+constexpr bool playerCarIsTank(int index) {
+    return index == kTankCarIndex;
+}
 
 // Adds the model and effect children to player car `index` (0 .. 8).
 void buildPlayerCarModel(engine::Engine& engine, engine::GameObject& car, int index);

@@ -185,6 +185,25 @@ void carButtons(GameObject& p, InGameUIPage& hud) {
         round);
 }
 
+// The tank's fire button, where an ordinary car has its nitro; hidden until the HUD sees a tank.
+void tankButtons(GameObject& p, InGameUIPage& hud) {
+    GameObject& tank = group(p, "TankButtons");
+    hud.tankBtn = &tank;
+    ButtonStyle fire;
+    fire.sprite = "icon_fire";
+    fire.radius = 65;
+    fire.fill = colors::kAmber;
+    button(
+        tank, "Fire", {{1, 0.5f}, {-36, 10}, {130, 130}, {1, 0.5f}}, "",
+        [] {
+            if (game::UIManager* m = game::UIManager::Existing()) {
+                if (InGameUIPage* h = m->inGamePage.get()) h->OnClickFireTank();
+            }
+        },
+        fire);
+    tank.setActive(false);
+}
+
 void startPanels(GameObject& p, InGameUIPage& hud) {
     engine::Image& mission =
         panel(p, "MissionPanel", {{0.5f, 0.38f}, {0, 0}, {760, 190}}, colors::kPanel, 26);
@@ -221,6 +240,7 @@ void buildHud(GameObject& canvas, game::UIManager& ui) {
     speed(p, hud);
     controls(p, hud);
     carButtons(p, hud);
+    tankButtons(p, hud);
     startPanels(p, hud);
     buildResults(p);
 }

@@ -13,8 +13,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/GameObject.h"
+#include "game/effects/TankOperation.h"
 #include "game/race/MileStoneActuate.h"
 #include "game/track/EndlessPlayer.h"
 #include "game/track/EndlessTrack.h"
@@ -38,6 +40,9 @@ struct CarFeel {
     float forwardAccNitro;
     float maxSpeedInc;  // km/h per second of racing
 };
+
+// How far ahead the tank's shot reaches: a little over half the distance traffic appears at.
+constexpr float kTankShotDistance = 120;
 
 constexpr CarFeel kFeel[kPlayerCarCount] = {
     {14, 36, 70, 0.0f},  {15, 38, 72, 0.05f}, {16, 40, 75, 0.1f},
@@ -74,6 +79,13 @@ void makePlayerCar(engine::Engine& engine, int index) {
     draft.draftAcceleration = 30;
     buildPlayerCarModel(engine, car, index);
     addCarFeedback(car);
+    if (playerCarIsTank(index)) {
+        auto& gun = car.addComponent<game::TankOperation>();
+        gun.tankSnout = car.findChild(carpart::kTankSnout);
+        if (engine::GameObject* smoke = car.findChild(carpart::kTankSnoutSmoke))
+            gun.tankSnoutParticles = smoke->getComponent<engine::ParticleSystem>();
+        gun.FireShotDistance = kTankShotDistance;
+    }
 }
 
 // A gate across the road: a trigger deep enough that the fastest car (400 km/h, 2.2 units per

@@ -14,6 +14,7 @@
 #include "game/base/GameEvents.h"
 #include "game/base/GameSetup.h"
 #include "game/base/TrafficDirection.h"
+#include "game/effects/TankOperation.h"
 #include "game/race/GameCore.h"
 #include "game/race/GamePlay.h"
 #include "game/track/LevelRoot.h"
@@ -207,6 +208,7 @@ void RaceDirector::update() {
     if (dynamics) {
         topSpeedKmh = std::max(topSpeedKmh, dynamics->Speed() * Tessel::GameUtils::ToKmh);
         placeGates(player->transform().position().z);
+        if (scriptedDriving && gp->Gameplaystarted()) fireTank(*player);
         if (lastLane_ >= 0 && dynamics->currentLane != lastLane_) ++laneChanges;
         lastLane_ = dynamics->currentLane;
     }
@@ -225,6 +227,15 @@ void RaceDirector::update() {
         timeAdded.push_back(gp->LastCheckpointGain());
     }
     lastCounter_ = gp->CheckpointCounter();
+}
+
+void RaceDirector::fireTank(engine::GameObject& player) {
+    // Nobody presses the fire button in a scripted run; the tank shoots on a beat instead.
+    if (!player.getComponent<game::TankOperation>()) return;
+    const double now = engine().time().time();
+    if (now < nextShot_) return;
+    nextShot_ = now + kTankFireEvery;
+    engine::send(&player, game::GameEvents::FireTank);
 }
 
 }  // namespace harness

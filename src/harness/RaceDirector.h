@@ -49,6 +49,8 @@ class RaceDirector : public engine::Component {
     int TrafficSpawned() const;
     int PoliceSpawned() const;
     int PoliceRams() const;
+    // A scripted tank fires this often (seconds of game time) once the run is under way.
+    static constexpr double kTankFireEvery = 2.0;
     float distance() const;
 
     static void registerEvents(engine::EventTable& t);
@@ -64,6 +66,7 @@ class RaceDirector : public engine::Component {
     void runShown();
     engine::Routine countdown();
     void placeGates(float carZ);
+    void fireTank(engine::GameObject& player);
 
     std::vector<engine::Ref<engine::GameObject>> gates_;
     float nextGateZ_ = 0;
@@ -72,6 +75,7 @@ class RaceDirector : public engine::Component {
     bool nitroWasOn_ = false;
     bool skySeen_ = false;
     bool poolsMeasured_ = false;
+    double nextShot_ = 0;
     std::string lastSky_;
 };
 

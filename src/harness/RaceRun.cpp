@@ -5,6 +5,8 @@
 #include "engine/app/Engine.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/GameObject.h"
+#include "game/effects/EffectActivity.h"
+#include "game/effects/TankOperation.h"
 #include "game/race/GamePlay.h"
 #include "game/track/TrackObstaclesManager.h"
 #include "game/traffic/RoadBlockActivity.h"
@@ -67,6 +69,9 @@ void RaceRun::writeReport(nlohmann::json& report) const {
     report["roadworks"] = works ? works->stretchesStarted : 0;
     report["road_blockers_requested"] = works ? works->roadBlockersRequested : 0;
     report["barriers_hit"] = game::RoadBlockActivity::barriersHit;
+    report["effects_played"] = game::EffectActivity::Played();
+    report["tank_shots"] = game::TankOperation::ShotsFired();
+    report["tank_hits"] = game::TankOperation::ShotsHit();
     report["pool_sizes_start"] = r->poolSizesStart;
     report["pool_sizes_end"] = r->PoolSizes();
 }

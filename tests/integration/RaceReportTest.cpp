@@ -110,6 +110,7 @@ TEST_F(RaceReport, EveryWorldRacesThroughTrafficFromPoolsThatNeverGrow) {
         const bool chase = world == 2;
         EXPECT_EQ(doc["police_spawned"].get<int>() > 0, chase);
         EXPECT_EQ(doc["roadworks"].get<int>() > 0, chase);
+        EXPECT_GT(doc["effects_played"].get<int>(), 0) << "pickup flashes at least";
         if (chase) {
             EXPECT_GT(doc["pool_sizes_start"].value("Police", 0), 0);
             EXPECT_GT(doc["pool_sizes_start"].value("RoadBlocker", 0), 0);

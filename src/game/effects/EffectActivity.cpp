@@ -48,6 +48,7 @@ void EffectActivity::OnGameover() {
 }
 
 void EffectActivity::startRelease() {
+    ++played_;
     // A second spawn restarts the wait instead of releasing twice.
     stopRoutine(run_->pendingRelease);
     run_->pendingRelease =

@@ -31,6 +31,10 @@ class EffectActivity : public engine::Component {
 
     void awake() override;
 
+    // Effects started ("Spawn" or "SpawnInPoint" on a shown effect) since the program
+    // started, over every effect (for the run's report).
+    static int Played() { return played_; }
+
   private:
     engine::Routine releaseWithParticles();
     engine::Routine releaseWithoutParticles();
@@ -41,6 +45,7 @@ class EffectActivity : public engine::Component {
         engine::RoutineId pendingRelease;
     };
     engine::ResetOnCopy<Runtime> run_;
+    static inline int played_ = 0;
 };
 
 }  // namespace game

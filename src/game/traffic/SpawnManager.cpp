@@ -487,7 +487,7 @@ bool SpawnManager::isTraffic(engine::GameObject& o) {
 }
 
 bool SpawnManager::ShotNearestTrafficVehicle(engine::Transform& rayTrans, Vector3G& pos,
-                                             float maxShotDistance) {
+                                             float maxShotDistance, Vector3G* hitPoint) {
     pos = Vector3G::zero;  // the tank never learns where it hit
     engine::RaycastHit hit;
     if (!engine().physics().Raycast(rayTrans.position(), rayTrans.forward(), hit,
@@ -496,6 +496,7 @@ bool SpawnManager::ShotNearestTrafficVehicle(engine::Transform& rayTrans, Vector
     }
     engine::GameObject& o = hit.collider->gameObject();
     if (!o.compareTag("Traffic") && !o.compareTag("Police")) return false;
+    if (hitPoint) *hitPoint = hit.point;
     engine::send(&o, GameEvents::OnOpponentDestroyed, Delivery::Silent);
     return true;
 }

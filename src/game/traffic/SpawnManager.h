@@ -89,8 +89,9 @@ class SpawnManager : public engine::Component,
     void SpawnTrafficRandomly(int startDistance, int quantity, int distanceBetween) override;
     int ChooseFreeLane(bool isPolice);
     bool LaneIsFree(int index) const;
+    // pos stays (0, 0, 0); where the ray met the vehicle goes to hitPoint when one is given.
     bool ShotNearestTrafficVehicle(engine::Transform& rayTrans, Tessel::Vector3G& pos,
-                                   float maxShotDistance);
+                                   float maxShotDistance, Tessel::Vector3G* hitPoint = nullptr);
     void ForceSpawn();
     void UpdateTrafficDataByPlayerLevel();
     float GetBoosterData(ObjectType objType, int index) const;

@@ -17,6 +17,7 @@
 #include "game/base/RaceStates.h"
 #include "game/base/SafeMath.h"
 #include "game/base/TimeManager.h"
+#include "game/effects/TankOperation.h"
 #include "game/race/DataForUI.h"
 #include "game/race/GamePlay.h"
 #include "game/track/EndlessPlayer.h"
@@ -167,6 +168,8 @@ void InGameUIPage::refreshPlayer() {
     if (tagged == current) return;
     player = tagged;
     playerKinematics = tagged ? tagged->getComponent<PlayerDynamics>() : nullptr;
+    // A new car: the fire button only for a car with a gun.
+    EnableDisableUIButtons(tagged && tagged->getComponent<TankOperation>());
 }
 
 DataForUI* InGameUIPage::figures() {
@@ -312,6 +315,7 @@ void InGameUIPage::ShowNitroCount(int count) {
 void InGameUIPage::EnableDisableUIButtons(bool isTank) {
     // Only the ordinary cars' controls; the other groups keep their state.
     if (!tankNonTankBtn.empty()) setShown(tankNonTankBtn[0].get(), !isTank);
+    setShown(tankBtn.get(), isTank);
 }
 
 void InGameUIPage::OnTimeEnded() {

@@ -59,6 +59,8 @@ class InGameUIPage : public engine::Component,
 
     // ---- layout ----
     std::vector<engine::Ref<engine::GameObject>> tankNonTankBtn;
+    // The tank's controls (the fire button): shown only while the player drives the tank.
+    engine::Ref<engine::GameObject> tankBtn;
     engine::Ref<engine::Text> coinsText;
     engine::Ref<engine::Text> timeText;
     engine::Ref<engine::Text> mileStoneDistance;

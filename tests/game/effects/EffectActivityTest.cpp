@@ -222,4 +222,16 @@ TEST_F(EffectActivityTest, ACopyKeepsItsTypeAndPlaysItsOwnParticles) {
     EXPECT_EQ(copied->particleSystem.get(), copy.getComponent<ParticleSystem>());
 }
 
+TEST_F(EffectActivityTest, TheCountOfPlayedEffectsLeavesOutThoseOnlyPlaced) {
+    const int before = EffectActivity::Played();
+    pools->RequestEffect(*car, Vector3G::zero, ObjectType::Sparks, false);
+    pools->RequestEffectInPoint({0, 0, 5}, Vector3G::zero, ObjectType::Smoke);
+    GameObject* hidden = pools->GetUnusedObject(ObjectType::Explosion);
+    ASSERT_NE(hidden, nullptr);
+    game::EffectSpawnParameters p;
+    p.spawnTransform = &car->transform();
+    engine::send(hidden, game::GameEvents::Spawn, p);
+    EXPECT_EQ(EffectActivity::Played() - before, 2);
+}
+
 }  // namespace

@@ -1,3 +1,4 @@
+#include "game/effects/TankOperation.h"
 #include "game/ui/InGameUIPage.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,8 @@ class HudTest : public race_fakes::RaceTest {
         for (int i = 0; i < 3; ++i)
             page->tankNonTankBtn.emplace_back(&widget("Controls" + std::to_string(i), p));
         page->tankNonTankBtn[2]->setActive(false);
+        page->tankBtn = &widget("TankControls", p);
+        page->tankBtn->setActive(false);
 
         GameObject& odometer = widget("Odometer", p);
         page->tickTockBar = &odometer;
@@ -490,6 +493,29 @@ TEST_F(HudTest, OnlyTheOrdinaryCarsControlsHideForTheTank) {
     EXPECT_TRUE(page->tankNonTankBtn[0]->activeSelf());
     EXPECT_TRUE(page->tankNonTankBtn[1]->activeSelf());
     EXPECT_FALSE(page->tankNonTankBtn[2]->activeSelf());
+}
+
+TEST_F(HudTest, TheFireButtonShowsOnlyWhileTheCarIsATank) {
+    showHud();
+    frame();
+    EXPECT_FALSE(page->tankBtn->activeSelf());
+    EXPECT_TRUE(page->tankNonTankBtn[0]->activeSelf());
+
+    // A car change to a tank: the HUD sees the new car on the next frame.
+    GameObject& tank = make("Tank");
+    tank.addComponent<game::TankOperation>();
+    carObject->setTag("Untagged");
+    tank.setTag("Player");
+    frame();
+    EXPECT_TRUE(page->tankBtn->activeSelf());
+    EXPECT_FALSE(page->tankNonTankBtn[0]->activeSelf());
+    EXPECT_FALSE(page->tankNonTankBtn[2]->activeSelf()) << "the other groups keep their state";
+
+    tank.setTag("Untagged");
+    carObject->setTag("Player");
+    frame();
+    EXPECT_FALSE(page->tankBtn->activeSelf());
+    EXPECT_TRUE(page->tankNonTankBtn[0]->activeSelf());
 }
 
 // ---- coins ----------------------------------------------------------------------------------
