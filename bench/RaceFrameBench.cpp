@@ -32,16 +32,19 @@ struct Result {
     int activeTraffic = 0;
     bool raced = false;
 };
-Result g_traffic, g_empty;
+Result g_traffic, g_empty, g_chase;
+// The mountain pass: a police chase through road works.
+constexpr int kChaseWorld = 2;
 
 struct Race : bench::BenchGame {
     harness::RaceDirector* director = nullptr;
-    bool start(bool traffic) {
+    bool start(bool traffic, int world) {
         if (!BenchGame::start(7)) return false;
         engine::GameObject* root = engine->find("LevelRoot");
         engine::GameObject& o = engine->createObject("RaceTest", root);
         director = &o.addComponent<harness::RaceDirector>();
         director->noTraffic = !traffic;
+        director->world = world;
         director->scriptedDriving = true;
         // The run starts once the booster shop has loaded the world; the minute counts from then.
         for (int i = 0; i < kStartFrames && !director->started; ++i)
@@ -52,9 +55,9 @@ struct Race : bench::BenchGame {
     }
 };
 
-void runRace(benchmark::State& state, bool traffic, Result& out) {
+void runRace(benchmark::State& state, bool traffic, Result& out, int world = 0) {
     Race race;
-    if (!race.start(traffic)) {
+    if (!race.start(traffic, world)) {
         state.SkipWithError("the race did not start");
         return;
     }
@@ -86,9 +89,15 @@ void BM_RaceFrameWithTraffic(benchmark::State& state) {
 void BM_RaceFrameOnAnEmptyRoad(benchmark::State& state) {
     runRace(state, false, g_empty);
 }
+void BM_RaceFrameInAPoliceChaseThroughRoadWorks(benchmark::State& state) {
+    runRace(state, true, g_chase, kChaseWorld);
+}
 // Half a minute of racing each, well before the clock of the empty road runs out.
 BENCHMARK(BM_RaceFrameWithTraffic)->Unit(benchmark::kMicrosecond)->Iterations(1800);
 BENCHMARK(BM_RaceFrameOnAnEmptyRoad)->Unit(benchmark::kMicrosecond)->Iterations(1800);
+BENCHMARK(BM_RaceFrameInAPoliceChaseThroughRoadWorks)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1800);
 
 }  // namespace
 
@@ -102,7 +111,10 @@ int main(int argc, char** argv) {
             g_traffic.medianMicros / g_empty.medianMicros);
     }
     bool ok = true;
-    for (const Result* r : {&g_traffic, &g_empty}) {
+    if (g_chase.medianMicros > 0)
+        std::printf("race frame: %.1f us in a police chase through road works (%d vehicles)\n",
+                    g_chase.medianMicros, g_chase.activeTraffic);
+    for (const Result* r : {&g_traffic, &g_empty, &g_chase}) {
         if (r->medianMicros > 0 && !r->raced) {
             std::printf("allocation check: a race was not under way all along\n");
             ok = false;

@@ -36,6 +36,13 @@ void RenderWorld::refreshEnvironmentLighting() {
     ++refreshes_;
 }
 
+RenderWorld::RenderWorld() {
+    meshes_.reserve(kReservedMeshes);
+    billboards_.reserve(kReservedOthers);
+    particles_.reserve(kReservedOthers);
+    others_.reserve(kReservedOthers);
+}
+
 namespace {
 
 // Swap-remove keeps detaching O(1); each renderer remembers its place in its kind's list.

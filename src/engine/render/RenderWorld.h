@@ -46,6 +46,11 @@ struct RenderStats {
 
 class RenderWorld {
   public:
+    // Room for a full race's renderers, so that showing pooled objects never allocates.
+    static constexpr size_t kReservedMeshes = 4096;
+    static constexpr size_t kReservedOthers = 1024;
+    RenderWorld();
+
     SkySettings sky;
 
     // Registered sky materials, by name (the configuration asset refers to them).

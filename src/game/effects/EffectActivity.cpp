@@ -44,32 +44,33 @@ void EffectActivity::SpawnInPoint(const Tessel::Vector3G& point) {
 
 void EffectActivity::OnGameover() {
     engine::Log::info("FREEING EFFECTS");
+    run_->pending = false;
     release();
 }
 
 void EffectActivity::startRelease() {
     ++played_;
     // A second spawn restarts the wait instead of releasing twice.
-    stopRoutine(run_->pendingRelease);
-    run_->pendingRelease =
-        startRoutine(particleSystem ? releaseWithParticles() : releaseWithoutParticles());
-}
-
-engine::Routine EffectActivity::releaseWithParticles() {
     const engine::ParticleSystem* ps = particleSystem.get();
-    co_await engine::WaitForSeconds{ps ? ps->duration : 0.0f};
-    co_await engine::WaitForSeconds{kExtraWait};
-    if (engine::ParticleSystem* live = particleSystem.get()) live->Stop(true);
+    const float wait = ps ? ps->duration + kExtraWait : kNoParticlesWait;
+    run_->releaseAt = engine().time().time() + wait;
+    run_->pending = true;
+}
+
+void EffectActivity::update() {
+    if (!run_->pending || engine().time().time() < run_->releaseAt) return;
+    run_->pending = false;
+    if (engine::ParticleSystem* ps = particleSystem.get()) ps->Stop(true);
     release();
 }
 
-engine::Routine EffectActivity::releaseWithoutParticles() {
-    co_await engine::WaitForSeconds{kNoParticlesWait};
-    release();
+void EffectActivity::onDisable() {
+    // Back in its pool: nothing left to release.
+    run_->pending = false;
 }
 
 void EffectActivity::release() {
-    // Going back deactivates the object, which ends the routine this may run in.
+    // Going back deactivates the object.
     if (RacePools* pools = engine::findRole<RacePools>()) pools->EffectFinshed(gameObject());
 }
 

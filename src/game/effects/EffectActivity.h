@@ -2,7 +2,6 @@
 // "SpawnInPoint", it plays its particles and returns itself to its pool when they are done.
 #pragma once
 
-#include "engine/routines/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/ResetOnCopy.h"
@@ -30,19 +29,22 @@ class EffectActivity : public engine::Component {
     void OnGameover();
 
     void awake() override;
+    void update() override;
+    void onDisable() override;
 
     // Effects started ("Spawn" or "SpawnInPoint" on a shown effect) since the program
     // started, over every effect (for the run's report).
     static int Played() { return played_; }
 
   private:
-    engine::Routine releaseWithParticles();
-    engine::Routine releaseWithoutParticles();
     void startRelease();
     void release();
 
+    // The release is a time on the race's scaled clock, not a routine: a burst of effects in a
+    // race then takes nothing from the heap, however many play at once.
     struct Runtime {
-        engine::RoutineId pendingRelease;
+        bool pending = false;
+        double releaseAt = 0;
     };
     engine::ResetOnCopy<Runtime> run_;
     static inline int played_ = 0;

@@ -123,7 +123,7 @@ void PoliceActivity::setDrag(float drag) {
 void PoliceActivity::enterState(EnemyState next) {
     if (state == next) return;
     state = next;
-    engine::Log::info(std::string("Police ") + nameOf(next));
+    engine::Log::info("Police ", nameOf(next));
 }
 
 // ---- named events ---------------------------------------------------------------------------
