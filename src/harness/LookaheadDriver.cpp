@@ -143,9 +143,12 @@ void LookaheadDriver::update() {
     if (!keep) r.target = chooseLane(r.room, r.pickups, current, rule);
     steer(current);
     // A key pressed on one frame is let go on the next, so that each press is a new one.
-    const bool boxedIn = r.target == current;
+    // Once a second at most, as a driver gives the car ahead time to move.
+    const double now = engine().time().time();
+    const bool boxedIn = r.target == current && now >= r.nextSignalAt;
     r.hornDown = !r.hornDown && boxedIn && r.room[current] < rule.hornRoom;
     r.flashDown = !r.flashDown && boxedIn && r.room[current] < rule.flashRoom;
+    if (r.hornDown || r.flashDown) r.nextSignalAt = now + rule.signalEvery;
     signal(engine::Key::H, r.hornDown);
     signal(engine::Key::F, r.flashDown);
 }

@@ -38,6 +38,8 @@ class LookaheadDriver : public engine::Component {
         // Boxed in with less room than this: the horn, then the headlights, clear the way.
         float hornRoom = 50;
         float flashRoom = 30;
+        // Seconds between two signals.
+        float signalEvery = 0.3f;
     };
     Rule rule;
     // Half the car's width plus a margin: a vehicle this close sideways is in the way.
@@ -68,6 +70,7 @@ class LookaheadDriver : public engine::Component {
         std::vector<game::RoadBlockActivity*> barriers;
         int target = -1;
         bool hornDown = false, flashDown = false;
+        double nextSignalAt = 0;
     };
     engine::ResetOnCopy<Runtime> run_;
 };

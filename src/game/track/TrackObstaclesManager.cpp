@@ -91,7 +91,7 @@ void TrackObstaclesManager::StartRoadWorks(float playerDistance) {
 }
 
 void TrackObstaclesManager::SpawnRoadWorkObstacle(float playerDistance) {
-    engine::Log::info("Continue Spwaning Single Obstacle");
+    // Objects come several a second: only the stretch's start is logged.
     ++firstTwoSpecialCoinCounter;
     SpawnObstacleData data;
     data.obstaclesType =
