@@ -143,7 +143,13 @@ struct Collider::Impl {
 };
 
 struct Rigidbody::Impl {
-    explicit Impl(Rigidbody& b) : owner(b) {}
+    // Room for a few colliders each way: one turned into a trigger (a car on nitro) moves
+    // between the lists without allocating.
+    static constexpr size_t kColliderRoom = 4;
+    explicit Impl(Rigidbody& b) : owner(b) {
+        solids.reserve(kColliderRoom);
+        triggers.reserve(kColliderRoom);
+    }
 
     Rigidbody& owner;
     PhysicsWorld::Impl* world = nullptr;  // set while the body takes part

@@ -28,7 +28,24 @@ void showParticleObjects(const std::vector<engine::Ref<engine::ParticleSystem>>&
         if (engine::ParticleSystem* ps = p.get()) ps->gameObject().setActive(active);
     }
 }
+// Shown and hidden at once: an object is made the first time it shows, and this way that is
+// now, with the car, not at the first nitro or shield of a race.
+void createHidden(engine::GameObject* o) {
+    if (!o || o->activeSelf()) return;
+    o->setActive(true);
+    o->setActive(false);
+}
+
 }  // namespace
+
+void PlayerEffects::awake() {
+    for (const auto* list : {&rearNitro, &draftEffect})
+        for (const auto& p : *list)
+            if (engine::ParticleSystem* ps = p.get()) createHidden(&ps->gameObject());
+    if (engine::ParticleSystem* ps = nitroExp.get()) createHidden(&ps->gameObject());
+    for (const auto* o : {&shield, &brokenShield, &MagnetFx})
+        createHidden(o->get());
+}
 
 void PlayerEffects::registerEvents(engine::EventTable& t) {
     t.on(GameEvents::ActivateNitroFx, &PlayerEffects::ActivateNitroFx);

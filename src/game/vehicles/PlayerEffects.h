@@ -40,6 +40,7 @@ class PlayerEffects : public engine::Component {
     int hornEffectDistance = 70;
 
     static void registerEvents(engine::EventTable& t);
+    void awake() override;
     void ActivateNitroFx(bool active);
     void ActivateDraftFx(bool active);
     void ActivateShieldFx(bool active);
