@@ -1,5 +1,7 @@
 #include "game/police/PoliceLights.h"
 
+#include "engine/app/Engine.h"
+
 #include "engine/render/Billboard.h"
 
 namespace game {
