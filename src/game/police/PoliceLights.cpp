@@ -1,7 +1,6 @@
 #include "game/police/PoliceLights.h"
 
 #include "engine/app/Engine.h"
-
 #include "engine/render/Billboard.h"
 
 namespace game {
