@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/audio/AudioWorld.h"
 #include "engine/base/Random.h"
 #include "engine/events/EventArg.h"
 #include "engine/routines/RoutineRunner.h"
@@ -63,6 +64,7 @@ class Engine {
     PhysicsWorld& physics() { return *physics_; }
     Input& input() { return *input_; }
     RenderWorld& render() { return *renderWorld_; }
+    AudioWorld& audio() { return *audio_; }
     const RenderWorld& render() const { return *renderWorld_; }
     // Label sizes, headless as in the window.
     TextMetrics& textMetrics() { return *textMetrics_; }
@@ -144,6 +146,7 @@ class Engine {
     // Before the scenes: components let go of what they hold down as they leave.
     std::unique_ptr<Input> input_;
     std::unique_ptr<RenderWorld> renderWorld_;
+    std::unique_ptr<AudioWorld> audio_ = std::make_unique<AudioWorld>();
     std::unique_ptr<TextMetrics> textMetrics_;
     // Before the scenes: the components leave the world when the scenes go.
     std::unique_ptr<PhysicsWorld> physics_;
