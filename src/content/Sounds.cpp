@@ -17,7 +17,8 @@ namespace content {
 namespace sounds {
 namespace {
 
-using engine::AudioWorld;
+// The generators append their clips here.
+using Clips = std::vector<engine::ClipRef>;
 namespace synth = engine::synth;
 using synth::Adsr;
 using synth::NoiseBurst;
@@ -37,14 +38,14 @@ size_t at(float seconds) {
     return synth::samplesFor(seconds);
 }
 
-void finish(AudioWorld& audio, std::string name, Buffer&& samples, float target = kEffectPeak) {
+void finish(Clips& clips, std::string name, Buffer&& samples, float target = kEffectPeak) {
     synth::normalise(samples, target);
-    audio.defineClip(synth::makeClip(std::move(name), std::move(samples)));
+    clips.push_back(synth::makeClip(std::move(name), std::move(samples)));
 }
 
 // A few harmonics of the fundamental over a firing-rhythm rumble, one second of whole periods
 // so pitch changes keep it seamless; the rumble is crossfaded at the seam.
-void engineLoop(AudioWorld& audio) {
+void engineLoop(Clips& clips) {
     constexpr float kHarmonics[] = {1.0f, 0.55f, 0.4f, 0.2f, 0.0f, 0.12f, 0.0f, 0.06f};
     const size_t loop = at(1.0f);
     Buffer rumble = silence(1.1f);  // a tenth of a second to crossfade over
@@ -60,7 +61,7 @@ void engineLoop(AudioWorld& audio) {
         out[i] = s + 0.9f * firing * rumble[i];
     }
     synth::crossfadeLoop(out, loop);
-    finish(audio, "engineLoop", std::move(out), kLoopPeak);
+    finish(clips, "engineLoop", std::move(out), kLoopPeak);
 }
 
 // A music loop's character: key, tempo, chords and drum pattern (16 steps a bar, bit i on).
@@ -217,7 +218,7 @@ void addBar(Buffer& bass, Buffer& lead, Buffer& pad, const MusicStyle& m, int ba
 }
 
 // Bars of bass, pad chords, an arpeggio and drums; the tails ring over the seam into the start.
-void music(AudioWorld& audio, const MusicStyle& m) {
+void music(Clips& clips, const MusicStyle& m) {
     const float beat = 60.0f / m.bpm;
     const size_t loop = at(beat * 4.0f * static_cast<float>(m.bars));
     const size_t length = loop + at(1.5f);
@@ -235,12 +236,12 @@ void music(AudioWorld& audio, const MusicStyle& m) {
     synth::mixInto(drums, lead, 1.0f);
     synth::mixInto(drums, pad, 1.0f);
     synth::foldLoop(drums, loop);
-    finish(audio, m.name, std::move(drums), kLoopPeak);
+    finish(clips, m.name, std::move(drums), kLoopPeak);
 }
 
 // A two-tone wail: the pitch swings sinusoidally about its centre; over the two-second loop
 // the phase gains a whole number of cycles, so the end meets the start.
-void policeSiren(AudioWorld& audio) {
+void policeSiren(Clips& clips) {
     constexpr double kCentre = 950, kSwing = 300, kPeriod = 2;
     Buffer out = silence(static_cast<float>(kPeriod));
     for (size_t i = 0; i < out.size(); ++i) {
@@ -250,21 +251,21 @@ void policeSiren(AudioWorld& audio) {
         out[i] = synth::oscillator(Wave::Sine, phase) +
                  0.3f * synth::oscillator(Wave::Triangle, 2 * phase);
     }
-    finish(audio, "policeSiren", std::move(out), kLoopPeak);
+    finish(clips, "policeSiren", std::move(out), kLoopPeak);
 }
 
 // A beep and a softer tick each second; both die out before the loop ends.
-void endingTimeWarning(AudioWorld& audio) {
+void endingTimeWarning(Clips& clips) {
     Buffer out = silence(1.0f);
     synth::addTone(out, 0,
                    Tone{Wave::Square, 1200, 1200, 1.0f, 0.08f, Adsr{0.004f, 0.02f, 0.7f, 0.03f}});
     synth::addTone(out, at(0.5f),
                    Tone{Wave::Sine, 2000, 1800, 0.5f, 0.01f, Adsr{0.001f, 0.01f, 0.5f, 0.02f}});
     synth::lowPass(out, 5000);
-    finish(audio, "endingTimeWarning", std::move(out), kLoopPeak);
+    finish(clips, "endingTimeWarning", std::move(out), kLoopPeak);
 }
 
-void flashCall(AudioWorld& audio, int index) {
+void flashCall(Clips& clips, int index) {
     constexpr Wave kWaves[] = {Wave::Square, Wave::Saw, Wave::Triangle, Wave::Sine};
     const Wave wave = kWaves[index % 4];
     const float base = synth::midiToHz(static_cast<float>(62 + 3 * index));
@@ -275,10 +276,10 @@ void flashCall(AudioWorld& audio, int index) {
                    Tone{wave, base * 1.26f, base * 1.26f, 1.0f, 0.14f, env,
                         5.0f + static_cast<float>(index), 0.01f});
     synth::lowPass(out, 2500.0f + 300.0f * static_cast<float>(index));
-    finish(audio, flashCallName(index), std::move(out));
+    finish(clips, flashCallName(index), std::move(out));
 }
 
-void crash(AudioWorld& audio, int index) {
+void crash(Clips& clips, int index) {
     constexpr float kLow[] = {900, 1800, 3500, 600};
     constexpr float kHigh[] = {60, 150, 400, 40};
     constexpr float kDecay[] = {0.35f, 0.5f, 0.25f, 0.8f};
@@ -297,12 +298,12 @@ void crash(AudioWorld& audio, int index) {
             out, at(when),
             Tone{Wave::Square, hz, hz * 0.97f, 0.12f, 0.01f, Adsr{0.001f, 0.05f, 0, 0.02f}});
     }
-    finish(audio, crashSoundName(index), std::move(out));
+    finish(clips, crashSoundName(index), std::move(out));
 }
 
 // A pitched blip or chime of notes in a row.
-void notes(AudioWorld& audio, const char* name, Wave wave, std::initializer_list<float> midi,
-           float each, float ring) {
+void notes(Clips& clips, const char* name, Wave wave, std::initializer_list<float> midi, float each,
+           float ring) {
     Buffer out = silence(each * static_cast<float>(midi.size()) + ring + 0.05f);
     float t = 0.0f;
     for (float m : midi) {
@@ -311,50 +312,50 @@ void notes(AudioWorld& audio, const char* name, Wave wave, std::initializer_list
         t += each;
     }
     synth::lowPass(out, 6000);
-    finish(audio, name, std::move(out));
+    finish(clips, name, std::move(out));
 }
 
-void pickups(AudioWorld& audio) {
-    notes(audio, "pickupCoin", Wave::Square, {83, 88}, 0.07f, 0.15f);
-    notes(audio, "pickupCoinS", Wave::Triangle, {84, 88, 91, 96}, 0.06f, 0.3f);
-    notes(audio, "checkpoint", Wave::Triangle, {76, 81, 88}, 0.1f, 0.4f);
-    notes(audio, "countdownBeep", Wave::Sine, {81}, 0.18f, 0.05f);
-    notes(audio, "countdownGo", Wave::Sine, {93}, 0.45f, 0.15f);
+void pickups(Clips& clips) {
+    notes(clips, "pickupCoin", Wave::Square, {83, 88}, 0.07f, 0.15f);
+    notes(clips, "pickupCoinS", Wave::Triangle, {84, 88, 91, 96}, 0.06f, 0.3f);
+    notes(clips, "checkpoint", Wave::Triangle, {76, 81, 88}, 0.1f, 0.4f);
+    notes(clips, "countdownBeep", Wave::Sine, {81}, 0.18f, 0.05f);
+    notes(clips, "countdownGo", Wave::Sine, {93}, 0.45f, 0.15f);
 
     Buffer magnet = silence(0.6f);
     synth::addTone(magnet, 0,
                    Tone{Wave::Sine, 300, 1200, 1.0f, 0.45f, Adsr{0.01f, 0, 1, 0.1f}, 18, 0.06f});
-    finish(audio, "pickupMagnet", std::move(magnet));
+    finish(clips, "pickupMagnet", std::move(magnet));
 
     Buffer shield = silence(0.8f);
     for (float m : {72.0f, 76.0f, 79.0f, 84.0f})
         synth::addTone(shield, 0,
                        Tone{Wave::Triangle, synth::midiToHz(m), synth::midiToHz(m), 0.5f, 0.35f,
                             Adsr{0.15f, 0.1f, 0.7f, 0.3f}, 7, 0.008f});
-    finish(audio, "pickupShield", std::move(shield));
+    finish(clips, "pickupShield", std::move(shield));
 
     Buffer nitro = silence(0.55f);
     synth::Noise hiss(0x717u);
     synth::addTone(nitro, 0, Tone{Wave::Saw, 200, 900, 0.7f, 0.4f, Adsr{0.01f, 0.1f, 0.8f, 0.1f}});
     synth::addNoise(nitro, 0, NoiseBurst{0.4f, 0.4f, Adsr{0.05f, 0.1f, 0.6f, 0.1f}, 0, 3000}, hiss);
     synth::lowPass(nitro, 4000);
-    finish(audio, "pickupNitro", std::move(nitro));
+    finish(clips, "pickupNitro", std::move(nitro));
 
     Buffer gallon = silence(0.55f);
     for (int k = 0; k < 4; ++k)
         synth::addTone(gallon, at(0.11f * k),
                        Tone{Wave::Sine, 500.0f - 70.0f * k, 250.0f - 30.0f * k, 1.0f, 0.06f,
                             Adsr{0.005f, 0.04f, 0.5f, 0.04f}});
-    finish(audio, "pickupGallon", std::move(gallon));
+    finish(clips, "pickupGallon", std::move(gallon));
 }
 
-void effects(AudioWorld& audio) {
+void effects(Clips& clips) {
     Buffer horn = silence(0.7f);
     for (float hz : {392.0f, 494.0f})
         synth::addTone(horn, 0,
                        Tone{Wave::Square, hz, hz, 0.5f, 0.55f, Adsr{0.02f, 0.05f, 0.8f, 0.08f}});
     synth::lowPass(horn, 1800);
-    finish(audio, "horn", std::move(horn));
+    finish(clips, "horn", std::move(horn));
 
     // A whoosh: noise whose low-pass opens wide then closes.
     Buffer whoosh = silence(1.0f);
@@ -363,7 +364,7 @@ void effects(AudioWorld& audio) {
     const size_t half = whoosh.size() / 2;
     synth::lowPass(std::span(whoosh).first(half), 300, 5000);
     synth::lowPass(std::span(whoosh).subspan(half), 5000, 400);
-    finish(audio, "nitroStart", std::move(whoosh));
+    finish(clips, "nitroStart", std::move(whoosh));
 
     Buffer smash = silence(0.7f);
     synth::Noise debris(0x5A5Au);
@@ -375,13 +376,13 @@ void effects(AudioWorld& audio) {
             smash, at(0.05f * k),
             Tone{Wave::Triangle, hz, hz * 0.8f, 0.4f, 0.03f, Adsr{0.001f, 0.06f, 0, 0.03f}});
     }
-    finish(audio, "roadBlockSmash", std::move(smash));
+    finish(clips, "roadBlockSmash", std::move(smash));
 
     Buffer boom = silence(2.0f);
     synth::Noise fire(0xB00Bu);
     synth::addNoise(boom, 0, NoiseBurst{1.0f, 0.1f, Adsr{0.003f, 1.4f, 0, 0.3f}, 700, 20}, fire);
     synth::addTone(boom, 0, Tone{Wave::Sine, 90, 28, 0.9f, 0.6f, Adsr{0.003f, 0.6f, 0, 0.2f}});
-    finish(audio, "explosion", std::move(boom));
+    finish(clips, "explosion", std::move(boom));
 
     Buffer shot = silence(1.0f);
     synth::Noise powder(0x7A4Cu);
@@ -389,7 +390,7 @@ void effects(AudioWorld& audio) {
                     powder);
     synth::addNoise(shot, 0, NoiseBurst{0.8f, 0.1f, Adsr{0.002f, 0.7f, 0, 0.2f}, 400, 30}, powder);
     synth::addTone(shot, 0, Tone{Wave::Sine, 70, 35, 0.8f, 0.3f, Adsr{0.002f, 0.4f, 0, 0.1f}});
-    finish(audio, "tankFire", std::move(shot));
+    finish(clips, "tankFire", std::move(shot));
 
     Buffer crack = silence(0.6f);
     synth::Noise splinter(0xC7Au);
@@ -398,12 +399,12 @@ void effects(AudioWorld& audio) {
             crack, at(0.07f * k + 0.02f * (k % 2)),
             NoiseBurst{1.0f - 0.12f * k, 0.005f, Adsr{0.0005f, 0.04f, 0, 0.02f}, 0, 2500},
             splinter);
-    finish(audio, "tankCrack", std::move(crack));
+    finish(clips, "tankCrack", std::move(crack));
 
     Buffer click = silence(0.04f);
     synth::addTone(click, 0,
                    Tone{Wave::Sine, 2200, 1500, 1.0f, 0.005f, Adsr{0.0005f, 0.01f, 0, 0.015f}});
-    finish(audio, "uiClick", std::move(click), 0.6f);
+    finish(clips, "uiClick", std::move(click), 0.6f);
 }
 
 }  // namespace
@@ -416,18 +417,26 @@ std::string crashSoundName(int index) {
     return "crash_" + std::to_string(index + 1);
 }
 
-void registerSounds(engine::AudioWorld& audio) {
-    sounds::engineLoop(audio);
+std::vector<engine::ClipRef> synthesiseSounds() {
+    std::vector<engine::ClipRef> clips;
+    sounds::engineLoop(clips);
     for (const sounds::MusicStyle& m : sounds::kStyles)
-        sounds::music(audio, m);
-    sounds::policeSiren(audio);
-    sounds::endingTimeWarning(audio);
+        sounds::music(clips, m);
+    sounds::policeSiren(clips);
+    sounds::endingTimeWarning(clips);
     for (int i = 0; i < kFlashCallCount; ++i)
-        sounds::flashCall(audio, i);
+        sounds::flashCall(clips, i);
     for (int i = 0; i < kCrashSoundCount; ++i)
-        sounds::crash(audio, i);
-    sounds::pickups(audio);
-    sounds::effects(audio);
+        sounds::crash(clips, i);
+    sounds::pickups(clips);
+    sounds::effects(clips);
+    return clips;
+}
+
+void registerSounds(engine::AudioWorld& audio) {
+    static const std::vector<engine::ClipRef> clips = synthesiseSounds();
+    for (const engine::ClipRef& clip : clips)
+        audio.defineClip(clip);
 }
 
 }  // namespace content

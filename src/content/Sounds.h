@@ -3,6 +3,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
 
 namespace engine {
 class AudioWorld;
@@ -24,7 +27,10 @@ std::string flashCallName(int index);
 inline constexpr int kCrashSoundCount = 4;
 std::string crashSoundName(int index);
 
-// Defines every clip; calling again replaces them with identical ones.
+// Every clip, freshly generated (about a tenth of a second of work).
+std::vector<engine::ClipRef> synthesiseSounds();
+// Defines every clip. The clips are immutable, so they are generated once per process and
+// shared by every engine made after (tests make many).
 void registerSounds(engine::AudioWorld& audio);
 
 }  // namespace content

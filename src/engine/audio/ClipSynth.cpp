@@ -16,13 +16,26 @@ float onePole(float hz, int rate) {
     return static_cast<float>(1.0 - std::exp(-kTwoPi * hz / rate));
 }
 
+// sin(2 pi p) for p in [0, 1) by a polynomial on the folded quarter: within 1e-5 of the real
+// thing and several times faster, which start-up generation of long loops needs.
+float fastSine(double p) {
+    double q = p < 0.5 ? p : p - 1.0;
+    if (q > 0.25) q = 0.5 - q;
+    if (q < -0.25) q = -0.5 - q;
+    const double x = kTwoPi * q, x2 = x * x;
+    const double y =
+        x * (1.0 + x2 * (-1.0 / 6 + x2 * (1.0 / 120 + x2 * (-1.0 / 5040 + x2 / 362880.0))));
+    // The series overshoots 1 by a hair at the crest.
+    return static_cast<float>(std::clamp(y, -1.0, 1.0));
+}
+
 }  // namespace
 
 float oscillator(Wave wave, double phase) {
     const double p = phase - std::floor(phase);
     switch (wave) {
         case Wave::Sine:
-            return static_cast<float>(std::sin(kTwoPi * p));
+            return fastSine(p);
         case Wave::Square:
             return p < 0.5 ? 1.0f : -1.0f;
         case Wave::Saw:
@@ -100,11 +113,17 @@ void addNoise(std::span<float> out, size_t start, const NoiseBurst& burst, Noise
 }
 
 void lowPass(std::span<float> samples, float fromHz, float toHz, int rate) {
+    // A gliding cutoff is recomputed every few samples: exp per sample would dominate.
+    constexpr size_t kBlock = 32;
     float y = 0.0f;
+    float a = onePole(fromHz, rate);
     const size_t n = samples.size();
     for (size_t i = 0; i < n; ++i) {
-        const float u = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
-        y += onePole(fromHz + (toHz - fromHz) * u, rate) * (samples[i] - y);
+        if (fromHz != toHz && i % kBlock == 0) {
+            const float u = static_cast<float>(i) / static_cast<float>(n);
+            a = onePole(fromHz + (toHz - fromHz) * u, rate);
+        }
+        y += a * (samples[i] - y);
         samples[i] = y;
     }
 }

@@ -52,6 +52,16 @@ TEST(ClipSynthTest, EveryWaveCrossesZeroTwicePerCycle) {
     }
 }
 
+TEST(ClipSynthTest, SineFollowsTheRealOne) {
+    for (double p = -1.0; p < 2.0; p += 0.001)
+        EXPECT_NEAR(synth::oscillator(Wave::Sine, p), std::sin(2.0 * 3.14159265358979 * p), 1e-4)
+            << p;
+    EXPECT_FLOAT_EQ(synth::oscillator(Wave::Triangle, 0.25), 0.0f);
+    EXPECT_FLOAT_EQ(synth::oscillator(Wave::Triangle, 0.5), 1.0f);
+    EXPECT_FLOAT_EQ(synth::oscillator(Wave::Saw, 0.75), 0.5f);
+    EXPECT_FLOAT_EQ(synth::oscillator(Wave::Square, 0.6), -1.0f);
+}
+
 TEST(ClipSynthTest, GlideEndsAtItsTargetPitch) {
     std::vector<float> s(synth::samplesFor(1.0f), 0.0f);
     synth::addTone(s, 0, Tone{Wave::Sine, 220, 880, 1.0f, 1.0f, Adsr{0, 0, 1, 0}});

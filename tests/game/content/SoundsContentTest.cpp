@@ -141,14 +141,23 @@ TEST_F(SoundsContentTest, FlashCallsAndCrashesDifferFromEachOther) {
 }
 
 TEST_F(SoundsContentTest, GenerationIsDeterministic) {
+    const auto first = content::synthesiseSounds(), second = content::synthesiseSounds();
+    ASSERT_EQ(first.size(), second.size());
+    ASSERT_EQ(first.size(), everyClipName().size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        ASSERT_TRUE(first[i] && second[i]);
+        EXPECT_NE(first[i], second[i]);
+        EXPECT_EQ(first[i]->name, second[i]->name);
+        EXPECT_EQ(first[i]->samples, second[i]->samples) << first[i]->name;
+    }
+}
+
+TEST_F(SoundsContentTest, EveryWorldGetsTheSameClips) {
     AudioWorld again;
     content::registerSounds(again);
-    for (const auto& name : everyClipName()) {
-        ClipRef a = audio.clip(name), b = again.clip(name);
-        ASSERT_TRUE(a && b) << name;
-        EXPECT_NE(a, b);
-        EXPECT_EQ(a->samples, b->samples) << name;
-    }
+    EXPECT_EQ(again.clipCount(), audio.clipCount());
+    for (const auto& name : everyClipName())
+        EXPECT_EQ(again.clip(name), audio.clip(name)) << name;
 }
 
 class SoundsRegisteredTest : public testing_support::EngineTest {};
