@@ -6,6 +6,7 @@
 #include "content/Meshes.h"
 #include "content/RoadObjects.h"
 #include "content/Skies.h"
+#include "content/Sounds.h"
 #include "content/TrackBlocks.h"
 #include "engine/app/Engine.h"
 #include "engine/physics/Collider.h"
@@ -157,6 +158,7 @@ void registerTemplates(engine::Engine& engine) {
     registerCarPreviews(engine);
     makeCheckpointGate(engine);
     registerRoadObjects(engine);
+    registerSounds(engine.audio());
 }
 
 }  // namespace content

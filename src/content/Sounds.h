@@ -1,0 +1,36 @@
+// The game's sounds, synthesised at start-up and kept in the audio world by name.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+class AudioWorld;
+}
+
+namespace content {
+
+// The engine loop's fundamental (hertz) at pitch 1: the car's sound manager bends it.
+inline constexpr float kEngineLoopHz = 55.0f;
+// The looping clips (their end runs into their start).
+inline constexpr std::array<const char*, 8> kLoopingSounds = {
+    "engineLoop",     "music_menu", "music_coast",       "music_desert",
+    "music_mountain", "music_city", "endingTimeWarning", "policeSiren"};
+
+// "flash_call_1" ... "flash_call_9": player car `index`'s call.
+inline constexpr int kFlashCallCount = 9;
+std::string flashCallName(int index);
+// "crash_1" ... "crash_4".
+inline constexpr int kCrashSoundCount = 4;
+std::string crashSoundName(int index);
+
+// Every clip, freshly generated (about a tenth of a second of work).
+std::vector<engine::ClipRef> synthesiseSounds();
+// Defines every clip. The clips are immutable, so they are generated once per process and
+// shared by every engine made after (tests make many).
+void registerSounds(engine::AudioWorld& audio);
+
+}  // namespace content
