@@ -66,8 +66,11 @@ class AudioSource : public Component {
 
   private:
     friend class AudioWorld;
+    friend class OpenAlDevice;
     static constexpr uint32_t kUnlisted = UINT32_MAX;
     uint32_t listSlot_ = kUnlisted;
+    uint32_t deviceVoice_ = 0;               // 0: none on the device
+    const AudioClip* deviceClip_ = nullptr;  // the clip the voice was given
     bool playing_ = false;
     bool paused_ = false;
     double time_ = 0;

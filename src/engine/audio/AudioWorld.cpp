@@ -5,6 +5,8 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/OpenAlDevice.h"
+#include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -48,6 +50,20 @@ AudioWorld::AudioWorld() {
     listeners_.reserve(16);
 }
 
+AudioWorld::~AudioWorld() = default;
+
+bool AudioWorld::openDevice() {
+    if (device_) return true;
+    auto device = std::make_unique<OpenAlDevice>();
+    std::string error;
+    if (!device->open(error)) {
+        Log::warning("audio: ", error, "; playing silent");
+        return false;
+    }
+    device_ = std::move(device);
+    return true;
+}
+
 void AudioWorld::defineClip(ClipRef clip) {
     if (!clip) return;
     const std::string name = clip->name;
@@ -67,6 +83,7 @@ void AudioWorld::attach(AudioSource& s) {
 
 void AudioWorld::detach(AudioSource& s) {
     if (s.listSlot_ == AudioSource::kUnlisted) return;
+    if (device_) device_->release(s);
     AudioSource* last = sources_.back();
     sources_[s.listSlot_] = last;
     last->listSlot_ = s.listSlot_;
@@ -154,6 +171,7 @@ void AudioWorld::update(float unscaledSeconds) {
     if (unscaledSeconds <= 0) return;
     const float advanced = capture_.isOpen() ? captureFrame(unscaledSeconds) : 0.0f;
     advanceAll(unscaledSeconds - advanced);
+    if (device_) device_->sync(sources_, *this);
 }
 
 void AudioWorld::advanceAll(float seconds) {

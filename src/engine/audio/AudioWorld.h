@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,6 +19,7 @@ namespace engine {
 
 class AudioSource;
 class AudioListener;
+class OpenAlDevice;
 
 class AudioWorld {
   public:
@@ -26,6 +28,9 @@ class AudioWorld {
     static constexpr size_t kPointVoices = 32;
     static constexpr int kCaptureChannels = 2;
     AudioWorld();
+    ~AudioWorld();
+    AudioWorld(const AudioWorld&) = delete;
+    AudioWorld& operator=(const AudioWorld&) = delete;
 
     // A clip under its name; a second one of the same name replaces the first.
     void defineClip(ClipRef clip);
@@ -60,6 +65,11 @@ class AudioWorld {
     // The gain a spatial source has for the current listener; 1 for a non-spatial one.
     float distanceGain(const AudioSource& s) const;
 
+    // In a window: the default sound device plays the sources from then on. Without one, a
+    // line in the log and silence; the state runs on either way. Headless never calls it.
+    bool openDevice();
+    bool deviceOpen() const { return device_ != nullptr; }
+
     // Each frame's mix is appended to a stereo 44.1 kHz WAV file until stopCapture(); false
     // and captureError() set when the file cannot be written.
     bool startCapture(const std::string& path);
@@ -86,6 +96,7 @@ class AudioWorld {
     uint32_t pointPlays_ = 0;
     ClipRef lastPointClip_;
     uint64_t updates_ = 0;
+    std::unique_ptr<OpenAlDevice> device_;
     WavWriter capture_;
     std::vector<float> captureBuffer_;
     double captureOwed_ = 0;  // output frames due but not yet written (the fraction)
