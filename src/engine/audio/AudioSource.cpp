@@ -75,6 +75,7 @@ void AudioSource::playOneShot(ClipRef shot, float volumeScale) {
     slot->clip = std::move(shot);
     slot->volume = volumeScale;
     slot->time = 0;
+    slot->deviceVoice = 0;
 }
 
 size_t AudioSource::playingOneShots() const {

@@ -21,7 +21,8 @@ class AudioSource : public Component {
     struct OneShot {
         ClipRef clip;
         float volume = 0;
-        double time = 0;  // seconds into the clip
+        double time = 0;           // seconds into the clip
+        uint32_t deviceVoice = 0;  // the device voice it was started on; 0: not yet
     };
 
     AudioSource() = default;

@@ -39,11 +39,14 @@ void mixClip(const AudioClip& clip, double time, double step, bool loop, float g
     }
 }
 
-float logGain(float distance) {
+}  // namespace
+
+float AudioWorld::pointGain(const Vector3G& position) const {
+    const AudioListener* l = activeListener();
+    const Vector3G ear = l ? l->gameObject().transform().position() : Vector3G::zero;
+    const float distance = (position - ear).magnitude();
     return distance <= 1 ? 1 : 1 / std::min(distance, 500.0f);
 }
-
-}  // namespace
 
 AudioWorld::AudioWorld() {
     sources_.reserve(kReservedSources);
@@ -125,7 +128,7 @@ void AudioWorld::playClipAtPoint(ClipRef clip, const Vector3G& position, float v
         }
         if (p.time > slot->time) slot = &p;
     }
-    *slot = PointVoice{std::move(clip), position, volume, 0};
+    *slot = PointVoice{std::move(clip), position, volume, 0, 0};
 }
 
 size_t AudioWorld::playingPointClips() const {
@@ -157,11 +160,9 @@ void AudioWorld::mix(float* out, size_t frames, int channels, int sampleRate) co
                         channels);
         }
     }
-    const AudioListener* l = activeListener();
-    const Vector3G ear = l ? l->gameObject().transform().position() : Vector3G::zero;
     for (const PointVoice& p : points_) {
         if (!p.clip) continue;
-        const float gain = p.volume * logGain((p.position - ear).magnitude());
+        const float gain = p.volume * pointGain(p.position);
         mixClip(*p.clip, p.time, frameSeconds, false, gain, out, frames, channels);
     }
 }

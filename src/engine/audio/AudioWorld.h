@@ -64,6 +64,8 @@ class AudioWorld {
     void mix(float* out, size_t frames, int channels, int sampleRate) const;
     // The gain a spatial source has for the current listener; 1 for a non-spatial one.
     float distanceGain(const AudioSource& s) const;
+    // The gain of a clip played at a point (logarithmic rolloff, 1 to 500 units).
+    float pointGain(const Tessel::Vector3G& position) const;
 
     // In a window: the default sound device plays the sources from then on. Without one, a
     // line in the log and silence; the state runs on either way. Headless never calls it.
@@ -79,11 +81,13 @@ class AudioWorld {
     uint32_t capturedFrames() const { return capture_.framesWritten(); }
 
   private:
+    friend class OpenAlDevice;
     struct PointVoice {
         ClipRef clip;
         Tessel::Vector3G position;
         float volume = 0;
         double time = 0;
+        uint32_t deviceVoice = 0;  // 0: not started on the device yet
     };
     // Writes the frame's mix; returns the seconds the sources were already moved on by.
     float captureFrame(float unscaledSeconds);

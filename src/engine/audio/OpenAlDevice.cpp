@@ -4,6 +4,8 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <unordered_map>
 #include <utility>
 
@@ -13,6 +15,10 @@
 namespace engine {
 
 struct OpenAlDevice::Impl {
+    // One-shots and clips at a point share these voices; a new one waits for a free voice
+    // no longer than a frame, else it is not heard (its state runs on regardless).
+    static constexpr size_t kShotVoices = 32;
+    std::array<ALuint, kShotVoices> shotVoices{};
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     // The clip is held so that its address is not reused while its buffer lives.
@@ -33,8 +39,24 @@ struct OpenAlDevice::Impl {
         return b;
     }
 
+    // Starts a clip on a free shot voice; its name, or 0 when all are busy.
+    ALuint startShot(const ClipRef& clip, float gain, float pitch) {
+        for (ALuint v : shotVoices) {
+            ALint state = AL_INITIAL;
+            alGetSourcei(v, AL_SOURCE_STATE, &state);
+            if (state == AL_PLAYING) continue;
+            alSourcei(v, AL_BUFFER, static_cast<ALint>(bufferFor(clip)));
+            alSourcef(v, AL_GAIN, gain);
+            alSourcef(v, AL_PITCH, std::clamp(pitch, 0.01f, 4.0f));
+            alSourcePlay(v);
+            return v;
+        }
+        return 0;
+    }
+
     void close() {
         if (!device) return;
+        alDeleteSources(static_cast<ALsizei>(shotVoices.size()), shotVoices.data());
         for (auto& [clip, entry] : buffers)
             alDeleteBuffers(1, &entry.second);
         buffers.clear();
@@ -66,6 +88,9 @@ bool OpenAlDevice::open(std::string& error) {
         d.close();
         return false;
     }
+    alGenSources(static_cast<ALsizei>(d.shotVoices.size()), d.shotVoices.data());
+    for (ALuint v : d.shotVoices)
+        alSourcei(v, AL_SOURCE_RELATIVE, AL_TRUE);
     return true;
 }
 
@@ -78,7 +103,7 @@ void OpenAlDevice::release(AudioSource& s) {
     s.deviceClip_ = nullptr;
 }
 
-void OpenAlDevice::sync(const std::vector<AudioSource*>& sources, const AudioWorld& world) {
+void OpenAlDevice::sync(const std::vector<AudioSource*>& sources, AudioWorld& world) {
     Impl& d = *impl_;
     if (!d.device) return;
     for (AudioSource* s : sources) {
@@ -111,6 +136,17 @@ void OpenAlDevice::sync(const std::vector<AudioSource*>& sources, const AudioWor
                    (state == AL_PLAYING || state == AL_PAUSED)) {
             alSourceStop(v);
         }
+        for (AudioSource::OneShot& shot : s->shots_) {
+            if (!shot.clip || shot.deviceVoice != 0) continue;
+            const float gain = s->mute ? 0.0f : s->volume * shot.volume * world.distanceGain(*s);
+            shot.deviceVoice = d.startShot(shot.clip, gain, s->pitch);
+            if (shot.deviceVoice == 0) shot.deviceVoice = UINT32_MAX;  // not heard; not retried
+        }
+    }
+    for (AudioWorld::PointVoice& p : world.points_) {
+        if (!p.clip || p.deviceVoice != 0) continue;
+        p.deviceVoice = d.startShot(p.clip, p.volume * world.pointGain(p.position), 1);
+        if (p.deviceVoice == 0) p.deviceVoice = UINT32_MAX;
     }
 }
 

@@ -20,8 +20,9 @@ class OpenAlDevice {
 
     // False, with the reason in `error`, when no device opens.
     bool open(std::string& error);
-    // Brings every voice in line with its source (gain after distance, pitch, loop, state).
-    void sync(const std::vector<AudioSource*>& sources, const AudioWorld& world);
+    // Brings every voice in line with its source (gain after distance, pitch, loop, state)
+    // and starts the new one-shots and clips at a point.
+    void sync(const std::vector<AudioSource*>& sources, AudioWorld& world);
     // The source's voice is given back (the source leaves the world).
     void release(AudioSource& s);
 

@@ -43,7 +43,15 @@ TEST_F(OpenAlDeviceTest, StateRunsTheSameWithADeviceAndAFailedOpenIsOneLogLine) 
     frame(40);
     EXPECT_FALSE(s.isPlaying());  // ended after its one second
     s.play();
+    s.playOneShot(clip, 0.5f);
+    s.playOneShot(clip, 0.5f);
+    eng().audio().playClipAtPoint(clip, {0, 0, 3});
     frame();
+    EXPECT_EQ(s.playingOneShots(), 2u);
+    EXPECT_EQ(eng().audio().playingPointClips(), 1u);
+    frame(70);
+    EXPECT_EQ(s.playingOneShots(), 0u);
+    EXPECT_EQ(eng().audio().playingPointClips(), 0u);
     obj.setActive(false);  // the voice is given back
     frame();
     EXPECT_EQ(eng().audio().sources().size(), 0u);
