@@ -5,10 +5,12 @@
 
 #include <benchmark/benchmark.h>
 #include <imgui.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,9 @@
 #include "AllocCounter.h"
 #include "engine/app/Engine.h"
 #include "engine/app/HeadlessDriver.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioWorld.h"
 #include "engine/base/Log.h"
 #include "engine/events/Events.h"
 #include "engine/input/Input.h"
@@ -121,8 +126,9 @@ AllocRecord g_frame{"BM_HeadlessFrame1000Updaters"};
 AllocRecord g_role{"BM_RoleLookupIn1000Objects"};
 AllocRecord g_missing{"BM_MissingReceiverLine"};
 AllocRecord g_ui{"BM_UiFrame100Widgets"};
-const std::array<AllocRecord*, 6> kRecords = {&g_send, &g_broadcast, &g_frame,
-                                              &g_role, &g_missing,   &g_ui};
+AllocRecord g_audio{"BM_AudioFrame100Sources"};
+const std::array<AllocRecord*, 7> kRecords = {&g_send,    &g_broadcast, &g_frame, &g_role,
+                                              &g_missing, &g_ui,        &g_audio};
 
 void record(benchmark::State& state, AllocRecord& r, uint64_t allocs) {
     const int64_t iterations = state.iterations() > 0 ? state.iterations() : 1;
@@ -426,6 +432,48 @@ void BM_UiFrame100Widgets(benchmark::State& state) {
     record(state, g_ui, allocs);
 }
 BENCHMARK(BM_UiFrame100Widgets);
+
+// 100 looping sources, a one-shot and a clip at a point each frame, the mix captured to a WAV
+// file: the sound of a race frame, which must not allocate.
+void BM_AudioFrame100Sources(benchmark::State& state) {
+    Rig rig;
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = "hum";
+    clip->samples.assign(4410, 0.25f);
+    engine::GameObject& cam = rig.engine.createObject("Camera");
+    cam.setTag("MainCamera");
+    cam.addComponent<engine::AudioListener>();
+    std::vector<engine::AudioSource*> sources;
+    for (int i = 0; i < 100; ++i) {
+        auto& s = rig.engine.createObject("Car").addComponent<engine::AudioSource>();
+        s.clip = clip;
+        s.loop = true;
+        s.spatialBlend = 1;
+        s.play();
+        sources.push_back(&s);
+    }
+    const std::string path = "/tmp/rl_bench_audio_" + std::to_string(::getpid()) + ".wav";
+    if (!expect(state, g_audio, rig.engine.audio().startCapture(path), "no capture file")) return;
+    for (int i = 0; i < kWarmupRuns; ++i)
+        rig.driver.step();
+
+    const uint64_t before = bench::allocationCount();
+    for (auto _ : state) {
+        sources[0]->playOneShot(clip, 0.5f);
+        rig.engine.audio().playClipAtPoint(clip, Tessel::Vector3G::zero, 1);
+        rig.driver.step();
+    }
+    const uint64_t allocs = bench::allocationCount() - before;
+    const uint32_t captured = rig.engine.audio().capturedFrames();
+    rig.engine.audio().stopCapture();
+    std::remove(path.c_str());
+    if (!expect(state, g_audio, captured > 0 && sources[99]->isPlaying(),
+                "the sources did not play into the capture"))
+        return;
+    state.SetItemsProcessed(state.iterations() * 100);
+    record(state, g_audio, allocs);
+}
+BENCHMARK(BM_AudioFrame100Sources);
 
 // ---- checks -----------------------------------------------------------------------------
 

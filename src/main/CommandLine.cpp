@@ -114,6 +114,11 @@ const std::vector<OptionDef>& optionTable() {
              o.reportFile = v;
              return !v.empty();
          }},
+        {"--audio-out", "FILE", "with --headless: write what the run sounds like to FILE (WAV)",
+         [](Options& o, const std::string& v) {
+             o.audioOutFile = v;
+             return !v.empty();
+         }},
         {"--track-test", "SPEED", "drive a stand-in car down the road at SPEED units/s (> 0)",
          [](Options& o, const std::string& v) { return parsePositive(v, o.trackTestSpeed); }},
         {"--world", "N", "world of a --race, --track-test or --bench-render run (0 is the first)",
@@ -254,6 +259,10 @@ const std::vector<Pairing>& pairingTable() {
          "--track-test",
          {"--car"},
          "--track-test drives a stand-in car and cannot go with --car"},
+        {Rule::Needs,
+         "--audio-out",
+         {"--headless"},
+         "--audio-out needs --headless: a window plays its sound on the device"},
         {Rule::Needs, "--gates-every", {"--race"}, "--gates-every needs --race"},
         {Rule::Needs, "--nitro", {"--race"}, "--nitro needs --race"},
         {Rule::Needs, "--mode", {"--race"}, "--mode needs --race"},

@@ -19,6 +19,7 @@ struct Options {
     std::string configFile;  // empty: the shipped configuration asset
     bool help = false;
     std::string reportFile;    // empty: no report
+    std::string audioOutFile;  // headless: the run's mix as a WAV file; empty: none
     float trackTestSpeed = 0;  // > 0: run the track test at this speed
     int world = 0;
     bool worldGiven = false;

@@ -134,9 +134,17 @@ int main(int argc, char** argv) {
 
     RunTotals totals;
     if (opt.headless) {
+        if (!opt.audioOutFile.empty() && !engine.audio().startCapture(opt.audioOutFile)) {
+            std::cerr << "rushline: " << engine.audio().captureError() << "\n";
+            return 2;
+        }
         engine::HeadlessDriver driver(engine);
         totals.frames = driver.run(opt.frames, opt.seconds);
         totals.simulatedSeconds = driver.simulatedSeconds();
+        if (!opt.audioOutFile.empty() && !engine.audio().stopCapture()) {
+            std::cerr << "rushline: " << engine.audio().captureError() << "\n";
+            return 1;
+        }
     } else if (const int status = runInWindow(engine, opt, mode.get(), totals)) {
         return status;
     }

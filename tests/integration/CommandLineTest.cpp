@@ -48,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"nanSeconds", {"--seconds", "nan"}, "--seconds"},
         BadArgs{"badSeed", {"--seed", "x1"}, "--seed"},
         BadArgs{"emptyDataDir", {"--data-dir", ""}, "--data-dir"},
+        BadArgs{"emptyAudioOut", {"--headless", "--audio-out", ""}, "for --audio-out"},
         BadArgs{"unknown", {"--turbo"}, "unknown option '--turbo'"},
         BadArgs{"givenTwice", {"--frames", "5", "--frames", "6"}, "--frames is given twice"},
         BadArgs{"flagTwice", {"--headless", "--headless"}, "--headless is given twice"},
@@ -138,6 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--track-test", "100", "--no-traffic"},
                 "--no-traffic needs --race or --bench-render"},
         Pairing{"emptyRoadRace", {"--headless", "--race", "--no-traffic"}, nullptr},
+        Pairing{"audioOutHeadless", {"--headless", "--race", "--audio-out", "a.wav"}, nullptr},
+        Pairing{"audioOutInAWindow",
+                {"--race", "--audio-out", "a.wav"},
+                "--audio-out needs --headless"},
         Pairing{"emptyRoadBench", {"--bench-render", "10", "--no-traffic"}, nullptr},
         Pairing{"noNitroAlone", {"--nitro", "0"}, "--nitro needs --race"},
         Pairing{"carAlone",
@@ -289,6 +294,31 @@ TEST_F(Executable, AReportThatCannotBeWrittenIsRefusedBeforeTheRun) {
         EXPECT_NE(r.out.find("cannot write the report to " + report), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("frames 5"), std::string::npos) << "the run went ahead\n" << r.out;
     }
+}
+
+TEST_F(Executable, AudioOutWritesAWavFileOfTheRunsLength) {
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path wav = dir / "run.wav";
+    auto r = runCommand(
+        run("--headless --seconds 2 --audio-out " + wav.string() + " --data-dir " + dir.string()));
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::ifstream in(wav, std::ios::binary);
+    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
+    ASSERT_GE(b.size(), 44u);
+    EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
+    const uint32_t dataBytes = b[40] | b[41] << 8 | b[42] << 16 | uint32_t(b[43]) << 24;
+    EXPECT_NEAR(dataBytes / 4.0, 2 * 44100.0, 2.0);  // stereo 16-bit frames for two seconds
+    EXPECT_EQ(b.size(), 44u + dataBytes);
+}
+
+TEST_F(Executable, AnAudioOutThatCannotBeWrittenIsReportedAndExitsWithTwo) {
+    const std::string wav = (dir / "no" / "such" / "run.wav").string();
+    auto r =
+        runCommand(run("--headless --frames 5 --audio-out " + wav + " --data-dir " + dir.string()));
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find("cannot write audio file \"" + wav + "\""), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("frames 5,"), std::string::npos) << r.out;
 }
 
 TEST_F(Executable, AReportWhoseWriteFailsExitsWithOne) {

@@ -57,6 +57,8 @@ void Engine::simulate() {
     world_->runPhase(Phase::Update);
     routines_.resumeFrameWaits();
     world_->runPhase(Phase::LateUpdate);
+    // Sounds run on unscaled time: a paused game still hears its pause music.
+    audio_->update(time_.unscaledDeltaTime());
 }
 
 void Engine::finishFrame() {

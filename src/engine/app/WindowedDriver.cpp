@@ -560,6 +560,8 @@ bool WindowedDriver::open(std::string& error) {
         if (SDL_OpenURL(url.c_str()) != 0) Log::warning("Cannot open ", url, ": ", SDL_GetError());
     });
     d.opened = true;
+    // A window plays its sounds; silence (and a log line) when no device opens.
+    d.engine.audio().openDevice();
     d.applySleepTimeout();
 
     const GLubyte* version = glGetString(GL_VERSION);

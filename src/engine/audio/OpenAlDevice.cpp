@@ -1,0 +1,153 @@
+#include "engine/audio/OpenAlDevice.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioWorld.h"
+
+namespace engine {
+
+struct OpenAlDevice::Impl {
+    // One-shots and clips at a point share these voices; a new one waits for a free voice
+    // no longer than a frame, else it is not heard (its state runs on regardless).
+    static constexpr size_t kShotVoices = 32;
+    std::array<ALuint, kShotVoices> shotVoices{};
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    // The clip is held so that its address is not reused while its buffer lives.
+    std::unordered_map<const AudioClip*, std::pair<ClipRef, ALuint>> buffers;
+    std::vector<int16_t> upload;
+
+    ALuint bufferFor(const ClipRef& clip) {
+        auto it = buffers.find(clip.get());
+        if (it != buffers.end()) return it->second.second;
+        upload.resize(clip->samples.size());
+        for (size_t i = 0; i < upload.size(); ++i)
+            upload[i] = static_cast<int16_t>(std::clamp(clip->samples[i], -1.0f, 1.0f) * 32767.0f);
+        ALuint b = 0;
+        alGenBuffers(1, &b);
+        alBufferData(b, AL_FORMAT_MONO16, upload.data(),
+                     static_cast<ALsizei>(upload.size() * sizeof(int16_t)), clip->sampleRate);
+        buffers.emplace(clip.get(), std::make_pair(clip, b));
+        return b;
+    }
+
+    // Starts a clip on a free shot voice; its name, or 0 when all are busy.
+    ALuint startShot(const ClipRef& clip, float gain, float pitch) {
+        for (ALuint v : shotVoices) {
+            ALint state = AL_INITIAL;
+            alGetSourcei(v, AL_SOURCE_STATE, &state);
+            if (state == AL_PLAYING) continue;
+            alSourcei(v, AL_BUFFER, static_cast<ALint>(bufferFor(clip)));
+            alSourcef(v, AL_GAIN, gain);
+            alSourcef(v, AL_PITCH, std::clamp(pitch, 0.01f, 4.0f));
+            alSourcePlay(v);
+            return v;
+        }
+        return 0;
+    }
+
+    void close() {
+        if (!device) return;
+        alDeleteSources(static_cast<ALsizei>(shotVoices.size()), shotVoices.data());
+        for (auto& [clip, entry] : buffers)
+            alDeleteBuffers(1, &entry.second);
+        buffers.clear();
+        alcMakeContextCurrent(nullptr);
+        if (context) alcDestroyContext(context);
+        alcCloseDevice(device);
+        context = nullptr;
+        device = nullptr;
+    }
+};
+
+OpenAlDevice::OpenAlDevice() : impl_(std::make_unique<Impl>()) {}
+
+OpenAlDevice::~OpenAlDevice() {
+    impl_->close();
+}
+
+bool OpenAlDevice::open(std::string& error) {
+    Impl& d = *impl_;
+    if (d.device) return true;
+    d.device = alcOpenDevice(nullptr);
+    if (!d.device) {
+        error = "no sound device opens (OpenAL Soft found no default output)";
+        return false;
+    }
+    d.context = alcCreateContext(d.device, nullptr);
+    if (!d.context || !alcMakeContextCurrent(d.context)) {
+        error = "the sound device opened but gave no context to play on";
+        d.close();
+        return false;
+    }
+    alGenSources(static_cast<ALsizei>(d.shotVoices.size()), d.shotVoices.data());
+    for (ALuint v : d.shotVoices)
+        alSourcei(v, AL_SOURCE_RELATIVE, AL_TRUE);
+    return true;
+}
+
+void OpenAlDevice::release(AudioSource& s) {
+    if (!impl_->device || s.deviceVoice_ == 0) return;
+    ALuint v = s.deviceVoice_;
+    alSourceStop(v);
+    alDeleteSources(1, &v);
+    s.deviceVoice_ = 0;
+    s.deviceClip_ = nullptr;
+}
+
+void OpenAlDevice::sync(const std::vector<AudioSource*>& sources, AudioWorld& world) {
+    Impl& d = *impl_;
+    if (!d.device) return;
+    for (AudioSource* s : sources) {
+        if (s->deviceVoice_ == 0) {
+            ALuint v = 0;
+            alGenSources(1, &v);
+            if (alGetError() != AL_NO_ERROR) continue;  // out of voices: this one stays silent
+            // Distance is worked out by our own rolloff, so the voice sits at the listener.
+            alSourcei(v, AL_SOURCE_RELATIVE, AL_TRUE);
+            alSource3f(v, AL_POSITION, 0, 0, 0);
+            s->deviceVoice_ = v;
+        }
+        const ALuint v = s->deviceVoice_;
+        if (s->clip.get() != s->deviceClip_) {
+            alSourceStop(v);
+            alSourcei(v, AL_BUFFER, s->clip ? static_cast<ALint>(d.bufferFor(s->clip)) : 0);
+            s->deviceClip_ = s->clip.get();
+        }
+        alSourcef(v, AL_GAIN, s->mute ? 0.0f : s->volume * world.distanceGain(*s));
+        alSourcef(v, AL_PITCH, std::clamp(s->pitch, 0.01f, 4.0f));
+        alSourcei(v, AL_LOOPING, s->loop ? AL_TRUE : AL_FALSE);
+        ALint state = AL_INITIAL;
+        alGetSourcei(v, AL_SOURCE_STATE, &state);
+        if (s->isPlaying() && state != AL_PLAYING) {
+            alSourcef(v, AL_SEC_OFFSET, s->time());
+            alSourcePlay(v);
+        } else if (s->isPaused() && state == AL_PLAYING) {
+            alSourcePause(v);
+        } else if (!s->isPlaying() && !s->isPaused() &&
+                   (state == AL_PLAYING || state == AL_PAUSED)) {
+            alSourceStop(v);
+        }
+        for (AudioSource::OneShot& shot : s->shots_) {
+            if (!shot.clip || shot.deviceVoice != 0) continue;
+            const float gain = s->mute ? 0.0f : s->volume * shot.volume * world.distanceGain(*s);
+            shot.deviceVoice = d.startShot(shot.clip, gain, s->pitch);
+            if (shot.deviceVoice == 0) shot.deviceVoice = UINT32_MAX;  // not heard; not retried
+        }
+    }
+    for (AudioWorld::PointVoice& p : world.points_) {
+        if (!p.clip || p.deviceVoice != 0) continue;
+        p.deviceVoice = d.startShot(p.clip, p.volume * world.pointGain(p.position), 1);
+        if (p.deviceVoice == 0) p.deviceVoice = UINT32_MAX;
+    }
+}
+
+}  // namespace engine
