@@ -13,7 +13,7 @@ using synth::Wave;
 
 namespace {
 
-constexpr int kRate = synth::kSampleRate;
+constexpr int kSynthRate = synth::kSampleRate;
 
 int signChanges(const std::vector<float>& s) {
     int n = 0;
@@ -212,5 +212,5 @@ TEST(ClipSynthTest, MakeClipKeepsNameRateAndSamples) {
     EXPECT_EQ(clip->samples, (std::vector<float>{0.5f, -0.5f}));
     EXPECT_FLOAT_EQ(synth::midiToHz(69), 440.0f);
     EXPECT_FLOAT_EQ(synth::midiToHz(81), 880.0f);
-    EXPECT_EQ(synth::samplesFor(0.5f, kRate), 22050u);
+    EXPECT_EQ(synth::samplesFor(0.5f, kSynthRate), 22050u);
 }
