@@ -158,7 +158,8 @@ void registerTemplates(engine::Engine& engine) {
     registerCarPreviews(engine);
     makeCheckpointGate(engine);
     registerRoadObjects(engine);
-    registerSounds(engine.audio());
+    // Made when a clip is first wanted (sound in a window, --audio-out), not by every run.
+    engine.audio().setClipLibrary([](engine::AudioWorld& audio) { registerSounds(audio); });
 }
 
 }  // namespace content

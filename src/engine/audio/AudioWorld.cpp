@@ -73,7 +73,25 @@ void AudioWorld::defineClip(ClipRef clip) {
     clips_[name] = std::move(clip);
 }
 
+void AudioWorld::setClipLibrary(std::function<void(AudioWorld&)> fill) {
+    library_ = std::move(fill);
+}
+
+void AudioWorld::fillClips() const {
+    if (!library_) return;
+    // Taken first: the library defines its clips through this world.
+    auto fill = std::move(library_);
+    library_ = nullptr;
+    fill(const_cast<AudioWorld&>(*this));
+}
+
+size_t AudioWorld::clipCount() const {
+    fillClips();
+    return clips_.size();
+}
+
 ClipRef AudioWorld::clip(std::string_view name) const {
+    fillClips();
     auto it = clips_.find(std::string(name));
     return it != clips_.end() ? it->second : nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,7 +37,10 @@ class AudioWorld {
     void defineClip(ClipRef clip);
     // Null for an unknown name.
     ClipRef clip(std::string_view name) const;
-    size_t clipCount() const { return clips_.size(); }
+    size_t clipCount() const;
+    // What makes the clips, run the first time one is asked for: a run that never looks one
+    // up (a headless test) never pays for making them.
+    void setClipLibrary(std::function<void(AudioWorld&)> fill);
 
     // The enabled sources and listeners of live scenes; components list themselves.
     void attach(AudioSource& s);
@@ -93,7 +97,9 @@ class AudioWorld {
     float captureFrame(float unscaledSeconds);
     void advanceAll(float seconds);
 
-    std::unordered_map<std::string, ClipRef> clips_;
+    void fillClips() const;
+    mutable std::unordered_map<std::string, ClipRef> clips_;
+    mutable std::function<void(AudioWorld&)> library_;
     std::vector<AudioSource*> sources_;
     std::vector<AudioListener*> listeners_;
     std::array<PointVoice, kPointVoices> points_{};
