@@ -23,49 +23,36 @@ bool advanceTime(double& time, double seconds, double length, bool loop) {
 
 }  // namespace
 
-AudioSource::AudioSource(const AudioSource& other)
-    : Component(other),
-      clip(other.clip),
-      volume(other.volume),
-      pitch(other.pitch),
-      loop(other.loop),
-      mute(other.mute),
-      playOnAwake(other.playOnAwake),
-      rolloffMode(other.rolloffMode),
-      minDistance(other.minDistance),
-      maxDistance(other.maxDistance),
-      spatialBlend(other.spatialBlend) {}
-
 void AudioSource::play() {
-    paused_ = false;
-    playing_ = clip != nullptr;
-    if (clip && time_ >= clip->length()) time_ = 0;
+    run_->paused = false;
+    run_->playing = clip != nullptr;
+    if (clip && run_->time >= clip->length()) run_->time = 0;
 }
 
 void AudioSource::pause() {
-    if (playing_) paused_ = true;
+    if (run_->playing) run_->paused = true;
 }
 
 void AudioSource::unPause() {
-    paused_ = false;
+    run_->paused = false;
 }
 
 void AudioSource::stop() {
-    playing_ = false;
-    paused_ = false;
-    time_ = 0;
+    run_->playing = false;
+    run_->paused = false;
+    run_->time = 0;
 }
 
 void AudioSource::setTime(float seconds) {
     const double length = clip ? clip->length() : 0.0;
-    time_ = std::clamp(static_cast<double>(seconds), 0.0, length);
+    run_->time = std::clamp(static_cast<double>(seconds), 0.0, length);
 }
 
 void AudioSource::playOneShot(ClipRef shot, float volumeScale) {
     if (!shot || shot->samples.empty()) return;
     // A free voice, else the one furthest along.
-    OneShot* slot = &shots_[0];
-    for (OneShot& s : shots_) {
+    OneShot* slot = &run_->shots[0];
+    for (OneShot& s : run_->shots) {
         if (!s.clip) {
             slot = &s;
             break;
@@ -79,15 +66,15 @@ void AudioSource::playOneShot(ClipRef shot, float volumeScale) {
 }
 
 size_t AudioSource::playingOneShots() const {
-    return static_cast<size_t>(
-        std::count_if(shots_.begin(), shots_.end(), [](const OneShot& s) { return s.clip; }));
+    return static_cast<size_t>(std::count_if(run_->shots.begin(), run_->shots.end(),
+                                             [](const OneShot& s) { return s.clip; }));
 }
 
 void AudioSource::advance(float unscaledSeconds) {
     const double step = static_cast<double>(unscaledSeconds) * std::max(pitch, 0.0f);
-    if (isPlaying() && !advanceTime(time_, step, clip->length(), loop)) playing_ = false;
-    if (paused_) return;
-    for (OneShot& s : shots_) {
+    if (isPlaying() && !advanceTime(run_->time, step, clip->length(), loop)) run_->playing = false;
+    if (run_->paused) return;
+    for (OneShot& s : run_->shots) {
         if (s.clip && !advanceTime(s.time, step, s.clip->length(), false)) s.clip.reset();
     }
 }
@@ -111,7 +98,7 @@ void AudioSource::onEnable() {
 
 void AudioSource::onDisable() {
     stop();
-    for (OneShot& s : shots_)
+    for (OneShot& s : run_->shots)
         s.clip.reset();
     engine().audio().detach(*this);
 }

@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ResetOnCopy.h"
 
 namespace engine {
 
@@ -25,9 +26,7 @@ class AudioSource : public Component {
         uint32_t deviceVoice = 0;  // the device voice it was started on; 0: not yet
     };
 
-    AudioSource() = default;
     // A copy is listed when it is enabled, never through the original's place.
-    AudioSource(const AudioSource& other);
 
     ClipRef clip;
     float volume = 1;
@@ -49,12 +48,12 @@ class AudioSource : public Component {
     void stop();
     void playOneShot(ClipRef shot, float volumeScale = 1);
     // False when paused, stopped, finished or without a clip.
-    bool isPlaying() const { return playing_ && !paused_ && clip != nullptr; }
-    bool isPaused() const { return paused_; }
+    bool isPlaying() const { return run_->playing && !run_->paused && clip != nullptr; }
+    bool isPaused() const { return run_->paused; }
     // Seconds into the clip.
-    float time() const { return static_cast<float>(time_); }
+    float time() const { return static_cast<float>(run_->time); }
     void setTime(float seconds);
-    const std::array<OneShot, kMaxOneShots>& oneShots() const { return shots_; }
+    const std::array<OneShot, kMaxOneShots>& oneShots() const { return run_->shots; }
     size_t playingOneShots() const;
 
     // Moves the state on by a frame's unscaled seconds; called by the AudioWorld.
@@ -69,13 +68,17 @@ class AudioSource : public Component {
     friend class AudioWorld;
     friend class OpenAlDevice;
     static constexpr uint32_t kUnlisted = UINT32_MAX;
-    uint32_t listSlot_ = kUnlisted;
-    uint32_t deviceVoice_ = 0;               // 0: none on the device
-    const AudioClip* deviceClip_ = nullptr;  // the clip the voice was given
-    bool playing_ = false;
-    bool paused_ = false;
-    double time_ = 0;
-    std::array<OneShot, kMaxOneShots> shots_{};
+    // What one playing instance holds; a copy starts silent.
+    struct Runtime {
+        uint32_t listSlot = kUnlisted;
+        uint32_t deviceVoice = 0;               // 0: none on the device
+        const AudioClip* deviceClip = nullptr;  // the clip the voice was given
+        bool playing = false;
+        bool paused = false;
+        double time = 0;
+        std::array<OneShot, kMaxOneShots> shots{};
+    };
+    ResetOnCopy<Runtime> run_;
 };
 
 }  // namespace engine

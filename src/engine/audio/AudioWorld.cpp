@@ -97,19 +97,19 @@ ClipRef AudioWorld::clip(std::string_view name) const {
 }
 
 void AudioWorld::attach(AudioSource& s) {
-    if (s.listSlot_ != AudioSource::kUnlisted) return;
-    s.listSlot_ = static_cast<uint32_t>(sources_.size());
+    if (s.run_->listSlot != AudioSource::kUnlisted) return;
+    s.run_->listSlot = static_cast<uint32_t>(sources_.size());
     sources_.push_back(&s);
 }
 
 void AudioWorld::detach(AudioSource& s) {
-    if (s.listSlot_ == AudioSource::kUnlisted) return;
+    if (s.run_->listSlot == AudioSource::kUnlisted) return;
     if (device_) device_->release(s);
     AudioSource* last = sources_.back();
-    sources_[s.listSlot_] = last;
-    last->listSlot_ = s.listSlot_;
+    sources_[s.run_->listSlot] = last;
+    last->run_->listSlot = s.run_->listSlot;
     sources_.pop_back();
-    s.listSlot_ = AudioSource::kUnlisted;
+    s.run_->listSlot = AudioSource::kUnlisted;
 }
 
 void AudioWorld::attach(AudioListener& l) {
@@ -171,8 +171,9 @@ void AudioWorld::mix(float* out, size_t frames, int channels, int sampleRate) co
         if (s->mute || s->isPaused()) continue;
         const float gain = s->volume * distanceGain(*s);
         const double step = frameSeconds * std::max(s->pitch, 0.0f);
-        if (s->isPlaying()) mixClip(*s->clip, s->time_, step, s->loop, gain, out, frames, channels);
-        for (const AudioSource::OneShot& shot : s->shots_) {
+        if (s->isPlaying())
+            mixClip(*s->clip, s->run_->time, step, s->loop, gain, out, frames, channels);
+        for (const AudioSource::OneShot& shot : s->run_->shots) {
             if (shot.clip)
                 mixClip(*shot.clip, shot.time, step, false, gain * shot.volume, out, frames,
                         channels);

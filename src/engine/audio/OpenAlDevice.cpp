@@ -95,32 +95,32 @@ bool OpenAlDevice::open(std::string& error) {
 }
 
 void OpenAlDevice::release(AudioSource& s) {
-    if (!impl_->device || s.deviceVoice_ == 0) return;
-    ALuint v = s.deviceVoice_;
+    if (!impl_->device || s.run_->deviceVoice == 0) return;
+    ALuint v = s.run_->deviceVoice;
     alSourceStop(v);
     alDeleteSources(1, &v);
-    s.deviceVoice_ = 0;
-    s.deviceClip_ = nullptr;
+    s.run_->deviceVoice = 0;
+    s.run_->deviceClip = nullptr;
 }
 
 void OpenAlDevice::sync(const std::vector<AudioSource*>& sources, AudioWorld& world) {
     Impl& d = *impl_;
     if (!d.device) return;
     for (AudioSource* s : sources) {
-        if (s->deviceVoice_ == 0) {
+        if (s->run_->deviceVoice == 0) {
             ALuint v = 0;
             alGenSources(1, &v);
             if (alGetError() != AL_NO_ERROR) continue;  // out of voices: this one stays silent
             // Distance is worked out by our own rolloff, so the voice sits at the listener.
             alSourcei(v, AL_SOURCE_RELATIVE, AL_TRUE);
             alSource3f(v, AL_POSITION, 0, 0, 0);
-            s->deviceVoice_ = v;
+            s->run_->deviceVoice = v;
         }
-        const ALuint v = s->deviceVoice_;
-        if (s->clip.get() != s->deviceClip_) {
+        const ALuint v = s->run_->deviceVoice;
+        if (s->clip.get() != s->run_->deviceClip) {
             alSourceStop(v);
             alSourcei(v, AL_BUFFER, s->clip ? static_cast<ALint>(d.bufferFor(s->clip)) : 0);
-            s->deviceClip_ = s->clip.get();
+            s->run_->deviceClip = s->clip.get();
         }
         alSourcef(v, AL_GAIN, s->mute ? 0.0f : s->volume * world.distanceGain(*s));
         alSourcef(v, AL_PITCH, std::clamp(s->pitch, 0.01f, 4.0f));
@@ -136,7 +136,7 @@ void OpenAlDevice::sync(const std::vector<AudioSource*>& sources, AudioWorld& wo
                    (state == AL_PLAYING || state == AL_PAUSED)) {
             alSourceStop(v);
         }
-        for (AudioSource::OneShot& shot : s->shots_) {
+        for (AudioSource::OneShot& shot : s->run_->shots) {
             if (!shot.clip || shot.deviceVoice != 0) continue;
             const float gain = s->mute ? 0.0f : s->volume * shot.volume * world.distanceGain(*s);
             shot.deviceVoice = d.startShot(shot.clip, gain, s->pitch);
