@@ -1,5 +1,7 @@
 #include "content/PoliceModels.h"
 
+#include "content/Sounds.h"
+
 #include <memory>
 
 #include "content/Meshes.h"
@@ -88,6 +90,7 @@ void makePoliceCar(engine::Engine& engine, const PoliceDesign& d) {
     chase.shadow = v.findChild(trafficpart::kShadow);
     v.addComponent<game::SeekPlayerActivity>();
     v.addComponent<game::SpawnableObjectType>().type = d.type;
+    addSiren(v);
 }
 
 const PoliceDesign kPoliceDesigns[] = {

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/audio/SoundsMan.h"
 #include "game/base/GameSetup.h"
 #include "game/race/PlayerDataPersistant.h"
 #include "game/ui/PopupsMan.h"
@@ -45,9 +46,10 @@ GameObject& popupOf(GameObject& holder, const char* name) {
 
 namespace {
 
-// A switch kept in the preference store (1 on, 0 off), shown on a toggle image.
+// A switch kept in the preference store (1 on, 0 off), shown on a toggle image; the sound
+// manager, when there is one, turns it and applies it to the sources.
 void storedSwitch(GameObject& parent, const char* name, const Place& at, const char* caption,
-                  const char* key) {
+                  const char* key, bool music) {
     ButtonStyle s = secondary();
     engine::Button& b = button(parent, name, at, caption, nullptr, s);
     if (engine::Text* t = captionOf(b)) {
@@ -60,7 +62,14 @@ void storedSwitch(GameObject& parent, const char* name, const Place& at, const c
     auto& tgl = knob.addComponent<game::Tgl>();
     engine::PreferenceStore& prefs = parent.engine().prefs();
     tgl.SetOn(prefs.getInt(key, 1) == 1);
-    b.addListener([&tgl, &prefs, key] {
+    if (game::SoundsMan* sm = game::SoundsMan::Existing())
+        (music ? sm->musicTgl : sm->soundTgl) = &tgl;
+    b.addListener([&tgl, &prefs, key, music] {
+        if (game::SoundsMan* sm = game::SoundsMan::Existing()) {
+            music ? sm->ToggleMusicOnOff() : sm->ToggleSoundsOnOff();
+            tgl.SetOn(music ? sm->musicOn : sm->soundsOn);
+            return;
+        }
         const bool on = prefs.getInt(key, 1) != 1;
         prefs.setInt(key, on ? 1 : 0);
         prefs.save();
@@ -92,8 +101,10 @@ void options(GameObject& holder, PopupsMan& pm, UIManager& ui) {
     }
     label(c, "Sound", {{0, 0}, {50, 266}, {400, 36}, {0, 0}}, "SOUND", 24, colors::kAmber,
           engine::Text::Align::Left);
-    storedSwitch(c, "Music", {{0, 0}, {50, 310}, {376, 76}, {0, 0}}, "MUSIC", "sm_mu");
-    storedSwitch(c, "Sounds", {{0, 0}, {438, 310}, {376, 76}, {0, 0}}, "SOUNDS", "sm_sf");
+    storedSwitch(c, "Music", {{0, 0}, {50, 310}, {376, 76}, {0, 0}}, "MUSIC",
+                 game::SoundsMan::kMusicKey, true);
+    storedSwitch(c, "Sounds", {{0, 0}, {438, 310}, {376, 76}, {0, 0}}, "SOUNDS",
+                 game::SoundsMan::kSoundsKey, false);
     // Links, or in a race the way back to it.
     GameObject& links = group(c, "Links", {{0.5f, 1}, {0, -36}, {780, 70}, {0.5f, 1}});
     const struct {

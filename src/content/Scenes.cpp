@@ -7,6 +7,7 @@
 #include "content/Interface.h"
 #include "content/RoadObjects.h"
 #include "content/RoadWorksModels.h"
+#include "content/Sounds.h"
 #include "content/SplashScene.h"
 #include "content/Templates.h"
 #include "content/TrackBlocks.h"
@@ -60,6 +61,8 @@ void buildGameplay(engine::Scene& scene) {
     // The level's ground: the road runs along +z from the origin for as long as a run lasts.
     registry.worldBoundsMin = {-500, -50, -1000};
     registry.worldBoundsMax = {500, 200, 1000000};
+    // Under the level root, where the game's pauses are announced.
+    buildSoundManager(levelRoot);
     engine::GameObject& gameplay = engine.createObject("GamePlay", &levelRoot);
     // The spawner reads its list on creation.
     gameplay.setActive(false);

@@ -407,6 +407,41 @@ void effects(Clips& clips) {
     finish(clips, "uiClick", std::move(click), 0.6f);
 }
 
+// The race's smaller cues: the way back from a borrowed car, the mission fanfare, the nitro
+// burst, the checkpoint-distance jingle, the slipstream's whoosh and the warning beep.
+void cues(Clips& clips) {
+    Buffer back = silence(0.7f);
+    synth::Noise air(0xBAC4u);
+    synth::addTone(back, 0, Tone{Wave::Saw, 900, 180, 0.6f, 0.5f, Adsr{0.01f, 0.1f, 0.7f, 0.15f}});
+    synth::addNoise(back, 0, NoiseBurst{0.4f, 0.45f, Adsr{0.05f, 0.1f, 0.6f, 0.15f}, 2500, 200},
+                    air);
+    synth::lowPass(back, 4000, 600);
+    finish(clips, "backToNormal", std::move(back));
+
+    notes(clips, "missionCompleted", Wave::Square, {72, 76, 79, 84, 79, 84}, 0.09f, 0.5f);
+    notes(clips, "metersGood", Wave::Triangle, {79, 84}, 0.08f, 0.25f);
+
+    Buffer burst = silence(0.8f);
+    synth::Noise flame(0xF1A3u);
+    synth::addNoise(burst, 0, NoiseBurst{1.0f, 0.05f, Adsr{0.002f, 0.5f, 0, 0.1f}, 3000, 60},
+                    flame);
+    synth::addTone(burst, 0, Tone{Wave::Sine, 160, 60, 0.7f, 0.2f, Adsr{0.002f, 0.3f, 0, 0.1f}});
+    finish(clips, "nitroBurst", std::move(burst));
+
+    Buffer draft = silence(0.6f);
+    synth::Noise wind(0xD4AFu);
+    synth::addNoise(draft, 0, NoiseBurst{1.0f, 0.3f, Adsr{0.12f, 0.1f, 0.7f, 0.2f}}, wind);
+    synth::lowPass(std::span(draft), 600, 3500);
+    finish(clips, "slipstream", std::move(draft));
+
+    // A short beep a tenth of a second long; it loops while a borrowed car runs out.
+    Buffer beep = silence(0.25f);
+    synth::addTone(beep, 0,
+                   Tone{Wave::Square, 1500, 1500, 1.0f, 0.06f, Adsr{0.002f, 0.01f, 0.8f, 0.02f}});
+    synth::lowPass(beep, 6000);
+    finish(clips, "warningBeep", std::move(beep), kLoopPeak);
+}
+
 }  // namespace
 }  // namespace sounds
 
@@ -430,6 +465,7 @@ std::vector<engine::ClipRef> synthesiseSounds() {
         sounds::crash(clips, i);
     sounds::pickups(clips);
     sounds::effects(clips);
+    sounds::cues(clips);
     return clips;
 }
 

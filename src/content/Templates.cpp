@@ -80,6 +80,7 @@ void makePlayerCar(engine::Engine& engine, int index) {
     draft.draftAcceleration = 30;
     buildPlayerCarModel(engine, car, index);
     addCarFeedback(car);
+    addCarSounds(car, index);
     if (playerCarIsTank(index)) {
         auto& gun = car.addComponent<game::TankOperation>();
         gun.tankSnout = car.findChild(carpart::kTankSnout);

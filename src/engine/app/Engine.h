@@ -65,6 +65,7 @@ class Engine {
     Input& input() { return *input_; }
     RenderWorld& render() { return *renderWorld_; }
     AudioWorld& audio() { return *audio_; }
+    const AudioWorld& audio() const { return *audio_; }
     const RenderWorld& render() const { return *renderWorld_; }
     // Label sizes, headless as in the window.
     TextMetrics& textMetrics() { return *textMetrics_; }

@@ -378,10 +378,24 @@ void SceneWorld::forEachActiveComponent(Scene* scene, F&& f) {
 }
 
 void SceneWorld::notifyApplicationPause(bool paused) {
-    forEachActiveComponent(scenes_->persistent_.get(),
-                           [&](Component& c) { c.onApplicationPause(paused); });
-    forEachActiveComponent(scenes_->active_.get(),
-                           [&](Component& c) { c.onApplicationPause(paused); });
+    // In execution order across both scenes, so that what keeps the game's time hears of a
+    // pause before what reacts to the game's time pausing.
+    std::vector<Handle> handles;
+    for (Scene* scene : {scenes_->persistent_.get(), scenes_->active_.get()}) {
+        if (!scene || !scene->isLive()) continue;
+        for (GameObject* r : scene->rootObjects())
+            collectActiveComponents(*r, handles);
+    }
+    auto orderOf = [](Handle h) {
+        auto* c = static_cast<Component*>(HandleTable::resolve(h));
+        return c ? c->type().executionOrder : 0;
+    };
+    std::stable_sort(handles.begin(), handles.end(),
+                     [&](Handle a, Handle b) { return orderOf(a) < orderOf(b); });
+    for (Handle h : handles) {
+        auto* c = static_cast<Component*>(HandleTable::resolve(h));
+        if (c && c->isActiveAndEnabled()) c->onApplicationPause(paused);
+    }
 }
 
 void SceneWorld::notifyApplicationFocus(bool focused) {

@@ -1,4 +1,4 @@
-// The sounds other parts of the game ask the sound manager for.
+// The sounds other parts of the game ask the sound manager and the car's sounds for.
 #pragma once
 
 namespace game {
@@ -10,6 +10,10 @@ enum class GeneralGameSounds {
     TankFire = 3
 };
 
-enum class SFXType { Click = 0, Go = 1, Nitro = 2, Explosion = 3, Backwash = 4, TankCrack = 5 };
+// Interface sounds; only a click is heard while the game is paused.
+enum class SFXType { Click = 0, Go = 1, Nitro = 2 };
+
+// The car's own one-shots, asked for with "PlayPlayerSound".
+enum class PlayerSoundsType { Hit = 0, Nitro = 1, Horn = 2, Dipper = 3 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/base/GameEvents.h"
 #include "game/base/TimeManager.h"
 #include "game/base/links/RaceEffects.h"
+#include "game/base/links/RaceSounds.h"
 #include "game/traffic/SpawnManager.h"
 
 namespace game {
@@ -84,6 +85,8 @@ void TankOperation::FireTank() {
     firing = true;
     ++shotsFired_;
     findHelpers();
+    if (RaceSounds* sounds = engine::findRole<RaceSounds>())
+        sounds->PlayGeneralGameSound(GeneralGameSounds::TankFire);
     if (engine::GameObject* cam = camMan.get())
         engine::send(cam, GameEvents::StartShakeCamera, kFireShake, engine::Delivery::Silent);
     ActivateSnoutFx(true);
@@ -101,6 +104,10 @@ engine::Routine TankOperation::ShotRoutine() {
         hit = spawner->ShotNearestTrafficVehicle(ray, p, FireShotDistance, &hitPoint);
     if (hit) ++shotsHit_;
     co_await engine::WaitForSeconds{kShotDelay};
+    // The blast is heard where the shell lands.
+    const Vector3G landed = hit ? p + hitPoint : transform().position() + far;
+    if (RaceSounds* sounds = engine::findRole<RaceSounds>())
+        sounds->PlayFxSoundInPosition(landed, ObjectType::TankCrack);
     if (RaceEffects* effects = engine::findRole<RaceEffects>()) {
         if (hit) {
             // Where the ray met the vehicle, as an offset from where the tank is now.

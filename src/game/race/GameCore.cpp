@@ -114,7 +114,7 @@ void GameCore::onApplicationPause(bool pause) {
 engine::Routine GameCore::recheckMusicAtEndOfFrame() {
     co_await engine::EndOfFrame{};
     engine::RoleRef<RaceSounds> sounds;
-    if (RaceSounds* s = sounds.get()) s->RecheckDeviceMusic();
+    if (RaceSounds* s = sounds.get()) s->UpdateDeviceMusicPlaying();
 }
 
 }  // namespace game

@@ -136,9 +136,9 @@ void GamePlay::ChangeState(GameplayStates newState) {
             carNitroTimer = -1;
             blinkCarTimer = -1;
             if (RaceSounds* s = sounds.get()) {
-                s->ResetRaceMusic();
+                s->ResetIngameMusic();
                 if (s->IsWarningPlaying()) s->StopWarning();
-                s->PlayOffgameMusic();
+                s->PlayOffGameMusic();
             }
             broadcastToLevelAndEnvironment(GameEvents::OnGameover);
             if (engine::GameObject* p = playerObject_.get()) p->setActive(false);
@@ -602,7 +602,7 @@ void GamePlay::OnBonusCollected(const BonusData& bonData) {
         default:
             break;
     }
-    if (RaceSounds* s = sounds.get()) s->PlayPickupSound(bonData.type);
+    if (RaceSounds* s = sounds.get()) s->PlayBonusCollected(bonData.type);
 }
 
 void GamePlay::ActivateNitroBooster() {

@@ -593,7 +593,7 @@ void OpponentDynamics::contactEffects(const engine::Collision& collision, bool s
     RaceEffects* fx = engine::findRole<RaceEffects>();
     if (fx) fx->RequestEffect(gameObject(), offset, ObjectType::Explosion, true);
     if (RaceSounds* sounds = engine::findRole<RaceSounds>()) {
-        sounds->PlayFxSoundInPosition(own, SFXType::Explosion);
+        sounds->PlayFxSoundInPosition(own, ObjectType::Explosion);
     }
     if (fx && !IsPoliceCar())
         fx->RequestEffect(gameObject(), Vector3G::zero, ObjectType::Smoke, true);

@@ -8,6 +8,7 @@
 #include "game/base/GameEvents.h"
 #include "game/base/links/RaceEffects.h"
 #include "game/base/links/RacePools.h"
+#include "game/base/links/RaceSounds.h"
 #include "game/vehicles/PlayerDynamics.h"
 #include "math/Vector3G.h"
 
@@ -72,6 +73,8 @@ void RoadBlockActivity::onTriggerEnter(engine::Collider& other) {
         const Vector3G v = body->velocity();
         if (v.z > kMinHitSpeed) body->setVelocity({v.x, v.y, FactorOf(damageLevel) * v.z});
     }
+    if (RaceSounds* sounds = engine::findRole<RaceSounds>())
+        sounds->PlayGeneralGameSound(GeneralGameSounds::RoadBlockSmash);
     engine::GameObject& at = p ? p->gameObject() : car;
     if (RaceEffects* effects = engine::findRole<RaceEffects>())
         effects->RequestEffect(at, {0, kFxUp, kFxForward}, ObjectType::RoadBlockHitFx, true);

@@ -219,7 +219,8 @@ void UIManager::StartReadyRoutine() {
 }
 
 engine::Routine UIManager::OnReadyEnded() {
-    // No race music is started here: the sounds role has no call for it yet.
+    if (RaceSounds* s = engine::findRole<RaceSounds>(); s && !s->IsInGameMusicPlaying())
+        s->PlayInGameMusic();
     co_await engine::WaitForSecondsRealtime{kReadyFirstWait};
     if (UIManager* ui = Existing()) ui->RefreshPlayerReferences();
     co_await engine::WaitForSecondsRealtime{kReadySecondWait};

@@ -4,6 +4,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/app/RoleRef.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/events/Events.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -86,6 +87,21 @@ void PlayerBackwash::start() {
     kinematics = nullptr;
     if (PlayerDynamics* kin = car()) ActivateDraftParticles(!kin->PlayerIsStopping());
     waitForDraftTimer = waitForDraftDuration;
+    setUpSource();
+}
+
+void PlayerBackwash::setUpSource() {
+    if (draftStartSource) return;
+    auto& s = gameObject().addComponent<engine::AudioSource>();
+    s.playOnAwake = false;
+    s.stop();
+    s.volume = 0.9f;
+    s.rolloffMode = engine::AudioRolloffMode::Linear;
+    s.minDistance = 1;
+    s.maxDistance = 30;
+    s.spatialBlend = 1;
+    if (RaceSounds* sounds = engine::findRole<RaceSounds>()) s.clip = sounds->BackwashClip();
+    draftStartSource = &s;
 }
 
 void PlayerBackwash::fixedUpdate() {
@@ -149,9 +165,9 @@ void PlayerBackwash::countVehicle(engine::Collider& vehicle) {
     }
     if (RaceStats* stats = engine::findRole<RaceStats>()) stats->IncreaseScoreMultiplier();
     lastHitCollider = &vehicle;
-    // The car's own audio source comes with the audio layer; until then the sound manager
-    // plays the slipstream pickup sound.
-    if (RaceSounds* sounds = engine::findRole<RaceSounds>()) sounds->PlaySFX(SFXType::Backwash);
+    engine::AudioSource* source = draftStartSource.get();
+    if (RaceSounds* sounds = engine::findRole<RaceSounds>(); sounds && source)
+        sounds->PlaySource(*source, false);
 }
 
 void PlayerBackwash::tickEndTimer(float dt) {

@@ -11,6 +11,7 @@
 #include "game/base/links/RaceSlipstream.h"
 
 namespace engine {
+class AudioSource;
 class Collider;
 class ParticleSystem;
 }  // namespace engine
@@ -33,6 +34,8 @@ struct PlayerBackwashRun {
     // Effects now playing: at most both.
     std::array<engine::Ref<engine::ParticleSystem>, 2> currentFxs;
     int currentFxCount = 0;
+    // The car's own source for the slipstream's whoosh, added before the first frame.
+    engine::Ref<engine::AudioSource> draftStartSource;
 };
 
 class PlayerBackwash : public engine::Component,
@@ -101,6 +104,7 @@ class PlayerBackwash : public engine::Component,
     void applyHorizontalOffset(engine::GameObject& effect) const;
     void stopPlayingEffects();
     void startEffect(int slot);
+    void setUpSource();
 };
 
 }  // namespace game

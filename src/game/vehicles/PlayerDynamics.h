@@ -13,6 +13,7 @@
 #include "game/base/BoosterType.h"
 #include "game/base/CarId.h"
 #include "game/base/GameSetup.h"
+#include "game/base/SoundTypes.h"
 #include "game/base/links/RaceCar.h"
 #include "game/base/links/RaceEffects.h"
 #include "game/base/links/RaceMissions.h"
@@ -78,7 +79,7 @@ class PlayerDynamics : public engine::Component,
   public:
     using PlayerGameData = PlayerGData;
     enum class PlayerDataType { Acceleration = 0, MaxSpeed = 1, Resistance = 2, nitroSpeed = 3 };
-    enum class PlayerSoundsType { Hit = 0, Horn = 1, Dipper = 2 };
+    using PlayerSoundsType = game::PlayerSoundsType;
 
     static constexpr float HIGH_SPEED = 71.8f;
     static constexpr int kLastLane = 10;

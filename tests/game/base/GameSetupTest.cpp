@@ -77,6 +77,12 @@ void addPlayerCars(FakeCatalogue& c) {
     }
 }
 
+// The shipped worlds' race music.
+void addMusic(FakeCatalogue& c) {
+    for (const char* music : {"music_coast", "music_desert", "music_mountain", "music_city"})
+        c.clips.insert(music);
+}
+
 FakeCatalogue catalogue() {
     FakeCatalogue c;
     addPlayerCars(c);
@@ -84,6 +90,7 @@ FakeCatalogue catalogue() {
     c.templates.insert("Traffic_Sedan");
     addTraffic(c);
     c.clips.insert("music_drive");
+    addMusic(c);
     c.sprites.insert("icon_city");
     c.materials.insert("sky_night");
     return c;
@@ -151,6 +158,7 @@ TEST(GameSetupShippedAsset, LoadsWithoutErrorAgainstTheContentTemplates) {
     addPlayerCars(content);
     addTrackBlocks(content);
     addTraffic(content);
+    addMusic(content);
     GameSetup setup;
     const auto result = GameSetup::LoadFromFile(kShippedPath, &content, setup);
     EXPECT_TRUE(result.ok);
@@ -208,6 +216,7 @@ TEST_F(GameSetupShippedContent, WorldsCoverTheLaneCountsAndTrafficRulesAndUnlock
     ASSERT_GE(setup.worldInfo.size(), 4u);
     std::set<int> lanes;
     std::set<TrafficDirection> rules;
+    std::set<std::string> music;
     int roadBlocks = 0;
     for (size_t i = 0; i < setup.worldInfo.size(); ++i) {
         const auto& w = setup.worldInfo[i];
@@ -224,7 +233,9 @@ TEST_F(GameSetupShippedContent, WorldsCoverTheLaneCountsAndTrafficRulesAndUnlock
         EXPECT_GT(w.missionCount, 0);
         EXPECT_EQ(w.worldIcon, "");
         EXPECT_EQ(w.skyboxMat.rfind("Sky_", 0), 0u) << w.skyboxMat;
-        EXPECT_EQ(w.inGameMusic, "");
+        // Each world races to its own music.
+        EXPECT_EQ(w.inGameMusic.rfind("music_", 0), 0u) << w.inGameMusic;
+        EXPECT_TRUE(music.insert(w.inGameMusic).second) << w.inGameMusic;
         if (i > 0) {
             EXPECT_GT(w.xpNeededToUnlock, setup.worldInfo[i - 1].xpNeededToUnlock);
             EXPECT_GT(w.coinsNeededToUnlock, setup.worldInfo[i - 1].coinsNeededToUnlock);

@@ -18,9 +18,11 @@ namespace {
 std::vector<std::string> everyClipName() {
     std::vector<std::string> names(content::kLoopingSounds.begin(), content::kLoopingSounds.end());
     for (const char* n :
-         {"horn", "pickupCoin", "pickupCoinS", "pickupMagnet", "pickupShield", "pickupNitro",
-          "pickupGallon", "nitroStart", "checkpoint", "countdownBeep", "countdownGo",
-          "roadBlockSmash", "explosion", "tankFire", "tankCrack", "uiClick"})
+         {"horn",        "pickupCoin",     "pickupCoinS",      "pickupMagnet", "pickupShield",
+          "pickupNitro", "pickupGallon",   "nitroStart",       "checkpoint",   "countdownBeep",
+          "countdownGo", "roadBlockSmash", "explosion",        "tankFire",     "tankCrack",
+          "uiClick",     "backToNormal",   "missionCompleted", "metersGood",   "nitroBurst",
+          "slipstream"})
         names.emplace_back(n);
     for (int i = 0; i < content::kFlashCallCount; ++i)
         names.push_back(content::flashCallName(i));

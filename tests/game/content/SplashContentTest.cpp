@@ -82,12 +82,14 @@ TEST_F(SplashContentTest, TheSplashComesFirstAndLoadsTheMainSceneUpToItsLandingP
     EXPECT_GE(between, 3) << "the main scene loads in steps";
     EXPECT_EQ(shown.back(), 100.0f);
 
-    // The main scene as it always was: the camera next to the gameplay under the level root.
+    // The main scene as it always was: the sound manager, the gameplay and the camera under the
+    // level root.
     GameObject* level = eng().find("LevelRoot");
     ASSERT_NE(level, nullptr);
-    ASSERT_GE(level->children().size(), 2u);
-    EXPECT_EQ(level->children()[0]->name(), "GamePlay");
-    EXPECT_EQ(level->children()[1]->name(), "MainCamera");
+    ASSERT_GE(level->children().size(), 3u);
+    EXPECT_EQ(level->children()[0]->name(), "SoundsMan");
+    EXPECT_EQ(level->children()[1]->name(), "GamePlay");
+    EXPECT_EQ(level->children()[2]->name(), "MainCamera");
     for (const char* name : {"TimeManager", "ObjectsPool", "UIRoot", "GameCore"})
         EXPECT_NE(eng().find(name), nullptr) << name;
 }

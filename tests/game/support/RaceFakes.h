@@ -244,14 +244,14 @@ class FakeSounds : public engine::Component, public game::RaceSounds {
     bool warningPlaying = false;
     float warningVolume = -1;
     int endingTimeStarts = 0;
-    void ResetRaceMusic() override { journal->add("sounds:resetRaceMusic"); }
-    void PlayOffgameMusic() override { journal->add("sounds:offgameMusic"); }
+    void ResetIngameMusic() override { journal->add("sounds:resetRaceMusic"); }
+    void PlayOffGameMusic() override { journal->add("sounds:offgameMusic"); }
     void PlayEndingTimeSound() override {
         ++endingTimeStarts;
         journal->add("sounds:endingTime");
     }
     void StopEndingTimeSound() override { journal->add("sounds:stopEndingTime"); }
-    void PlayPickupSound(game::ObjectType t) override {
+    void PlayBonusCollected(game::ObjectType t) override {
         journal->add("sounds:pickup(" + std::string(game::toString(t)) + ")");
     }
     void PlaySFX(game::SFXType t) override {
@@ -261,10 +261,25 @@ class FakeSounds : public engine::Component, public game::RaceSounds {
         journal->add("sounds:general(" + std::to_string(static_cast<int>(s)) + ")");
     }
     void PlayCheckpointSound() override { journal->add("sounds:checkpoint"); }
-    void PlayFxSoundInPosition(const Tessel::Vector3G&, game::SFXType t) override {
-        journal->add("sounds:fxAt(" + std::to_string(static_cast<int>(t)) + ")");
+    void PlayFxSoundInPosition(const Tessel::Vector3G&, game::ObjectType t) override {
+        journal->add("sounds:fxAt(" + std::string(game::toString(t)) + ")");
     }
-    void RecheckDeviceMusic() override { journal->add("sounds:recheckMusic"); }
+    void PlayInGameMusic() override {
+        inGameMusic = true;
+        journal->add("sounds:inGameMusic");
+    }
+    bool IsInGameMusicPlaying() const override { return inGameMusic; }
+    bool inGameMusic = false;
+    void PauseEndingTimeSound(bool inPause) override {
+        journal->add(std::string("sounds:pauseEndingTime(") + (inPause ? "true" : "false") + ")");
+    }
+    void PlaySource(engine::AudioSource&, bool playInPause) override {
+        journal->add(std::string("sounds:playSource(") + (playInPause ? "true" : "false") + ")");
+    }
+    void StopSource(engine::AudioSource&) override { journal->add("sounds:stopSource"); }
+    engine::ClipRef BackwashClip() const override { return backwash; }
+    engine::ClipRef backwash;
+    void UpdateDeviceMusicPlaying() override { journal->add("sounds:recheckMusic"); }
     void SetInGameMusic(const std::string& clip) override { music = clip; }
     std::string music;
     void SetWarningVolume(float v) override {

@@ -497,7 +497,7 @@ TEST_F(VehicleTest, APlayerDrivingIntoTheBackPushesItAsideAndWeakensItsSteering)
     EXPECT_EQ(pools->effectsOf(game::ObjectType::Sparks), 1);
     EXPECT_EQ(pools->effectsOf(game::ObjectType::Explosion), 1);
     EXPECT_EQ(pools->effectsOf(game::ObjectType::Smoke), 1);
-    EXPECT_EQ(j.count("sounds:fxAt(3)"), 1u);
+    EXPECT_EQ(j.count("sounds:fxAt(Explosion)"), 1u);
 
     carBody->setVelocity({0, 0, 0});
     movePlayer({40, 0, 0});
@@ -610,12 +610,12 @@ TEST_F(VehicleTest, ContactEffectsAreHalfASecondApart) {
     seconds(0.3f);
     hit();
     EXPECT_EQ(pools->effectsOf(game::ObjectType::Sparks), 1);
-    EXPECT_EQ(j.count("sounds:fxAt(3)"), 1u);
+    EXPECT_EQ(j.count("sounds:fxAt(Explosion)"), 1u);
     seconds(0.3f);
     hit();
     EXPECT_EQ(pools->effectsOf(game::ObjectType::Sparks), 2);
     EXPECT_EQ(pools->effectsOf(game::ObjectType::Explosion), 2);
-    EXPECT_EQ(j.count("sounds:fxAt(3)"), 2u);
+    EXPECT_EQ(j.count("sounds:fxAt(Explosion)"), 2u);
 }
 
 TEST_F(VehicleTest, AFrontContactAheadOfTheCentreShowsNoEffect) {

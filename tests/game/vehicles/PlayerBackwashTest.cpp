@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/events/Events.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -155,9 +156,9 @@ TEST_F(SlipstreamTest, AVehicleAheadStartsAChainThatCountsOnce) {
     EXPECT_TRUE(pd->DraftOn());
     EXPECT_EQ(pb->LastHitCollider(), v.getComponent<engine::Collider>());
     EXPECT_EQ(rules->runParameters[static_cast<int>(game::RunParameters::Backwash)], 1);
-    EXPECT_EQ(
-        j.count("sounds:sfx(" + std::to_string(static_cast<int>(game::SFXType::Backwash)) + ")"),
-        1u);
+    // The whoosh plays once, on the car's own source.
+    EXPECT_EQ(j.count("sounds:playSource(false)"), 1u);
+    ASSERT_NE(car->getComponent<engine::AudioSource>(), nullptr);
     EXPECT_EQ(probe->calls, std::vector<bool>{true});
     // The car reads its slipstream's tuning through the role it plays.
     pb->draftDeltaSpeed = 40;
