@@ -27,9 +27,11 @@ using synth::Wave;
 using Buffer = std::vector<float>;
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-// Effects leave a little headroom under the mixer's limit; loops sit lower as they play long.
-constexpr float kEffectPeak = 0.85f;
-constexpr float kLoopPeak = 0.7f;
+// Levels for the mix: effects over the engine over the music, with headroom for several at
+// once under the output's limit; loops sit lower as they play long.
+constexpr float kEffectPeak = 0.6f;
+constexpr float kLoopPeak = 0.45f;
+constexpr float kMusicPeak = 0.3f;
 
 Buffer silence(float seconds) {
     return Buffer(synth::samplesFor(seconds), 0.0f);
@@ -236,7 +238,7 @@ void music(Clips& clips, const MusicStyle& m) {
     synth::mixInto(drums, lead, 1.0f);
     synth::mixInto(drums, pad, 1.0f);
     synth::foldLoop(drums, loop);
-    finish(clips, m.name, std::move(drums), kLoopPeak);
+    finish(clips, m.name, std::move(drums), kMusicPeak);
 }
 
 // A two-tone wail: the pitch swings sinusoidally about its centre; over the two-second loop
@@ -404,7 +406,7 @@ void effects(Clips& clips) {
     Buffer click = silence(0.04f);
     synth::addTone(click, 0,
                    Tone{Wave::Sine, 2200, 1500, 1.0f, 0.005f, Adsr{0.0005f, 0.01f, 0, 0.015f}});
-    finish(clips, "uiClick", std::move(click), 0.6f);
+    finish(clips, "uiClick", std::move(click), 0.5f);
 }
 
 // The race's smaller cues: the way back from a borrowed car, the mission fanfare, the nitro
