@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
@@ -13,6 +14,18 @@
 #include "engine/audio/AudioWorld.h"
 
 namespace engine {
+
+namespace {
+
+// Our mixer decides the side a sound is on; the voice sits one unit from the listener in that
+// direction (OpenAL looks down -z, +x to its right), so the device pans it the same way and,
+// with distance attenuation off, the gain stays ours.
+void placeAt(ALuint voice, float pan) {
+    const float x = std::clamp(pan, -1.0f, 1.0f);
+    alSource3f(voice, AL_POSITION, x, 0, -std::sqrt(1 - x * x));
+}
+
+}  // namespace
 
 struct OpenAlDevice::Impl {
     // One-shots and clips at a point share these voices; a new one waits for a free voice
@@ -40,7 +53,7 @@ struct OpenAlDevice::Impl {
     }
 
     // Starts a clip on a free shot voice; its name, or 0 when all are busy.
-    ALuint startShot(const ClipRef& clip, float gain, float pitch) {
+    ALuint startShot(const ClipRef& clip, float gain, float pitch, float pan) {
         for (ALuint v : shotVoices) {
             ALint state = AL_INITIAL;
             alGetSourcei(v, AL_SOURCE_STATE, &state);
@@ -48,6 +61,7 @@ struct OpenAlDevice::Impl {
             alSourcei(v, AL_BUFFER, static_cast<ALint>(bufferFor(clip)));
             alSourcef(v, AL_GAIN, gain);
             alSourcef(v, AL_PITCH, std::clamp(pitch, 0.01f, 4.0f));
+            placeAt(v, pan);
             alSourcePlay(v);
             return v;
         }
@@ -88,6 +102,7 @@ bool OpenAlDevice::open(std::string& error) {
         d.close();
         return false;
     }
+    alDistanceModel(AL_NONE);  // our own rolloff sets the gain
     alGenSources(static_cast<ALsizei>(d.shotVoices.size()), d.shotVoices.data());
     for (ALuint v : d.shotVoices)
         alSourcei(v, AL_SOURCE_RELATIVE, AL_TRUE);
@@ -111,9 +126,7 @@ void OpenAlDevice::sync(const std::vector<AudioSource*>& sources, AudioWorld& wo
             ALuint v = 0;
             alGenSources(1, &v);
             if (alGetError() != AL_NO_ERROR) continue;  // out of voices: this one stays silent
-            // Distance is worked out by our own rolloff, so the voice sits at the listener.
             alSourcei(v, AL_SOURCE_RELATIVE, AL_TRUE);
-            alSource3f(v, AL_POSITION, 0, 0, 0);
             s->run_->deviceVoice = v;
         }
         const ALuint v = s->run_->deviceVoice;
@@ -124,6 +137,7 @@ void OpenAlDevice::sync(const std::vector<AudioSource*>& sources, AudioWorld& wo
         }
         alSourcef(v, AL_GAIN, s->mute ? 0.0f : s->volume * world.distanceGain(*s));
         alSourcef(v, AL_PITCH, std::clamp(s->pitch, 0.01f, 4.0f));
+        placeAt(v, world.pan(*s));
         alSourcei(v, AL_LOOPING, s->loop ? AL_TRUE : AL_FALSE);
         ALint state = AL_INITIAL;
         alGetSourcei(v, AL_SOURCE_STATE, &state);
@@ -139,13 +153,14 @@ void OpenAlDevice::sync(const std::vector<AudioSource*>& sources, AudioWorld& wo
         for (AudioSource::OneShot& shot : s->run_->shots) {
             if (!shot.clip || shot.deviceVoice != 0) continue;
             const float gain = s->mute ? 0.0f : s->volume * shot.volume * world.distanceGain(*s);
-            shot.deviceVoice = d.startShot(shot.clip, gain, s->pitch);
+            shot.deviceVoice = d.startShot(shot.clip, gain, s->pitch, world.pan(*s));
             if (shot.deviceVoice == 0) shot.deviceVoice = UINT32_MAX;  // not heard; not retried
         }
     }
     for (AudioWorld::PointVoice& p : world.points_) {
         if (!p.clip || p.deviceVoice != 0) continue;
-        p.deviceVoice = d.startShot(p.clip, p.volume * world.pointGain(p.position), 1);
+        p.deviceVoice = d.startShot(p.clip, p.volume * world.pointGain(p.position), 1,
+                                    world.pointPan(p.position));
         if (p.deviceVoice == 0) p.deviceVoice = UINT32_MAX;
     }
 }
