@@ -152,8 +152,8 @@ TEST_P(AudioPanTest, ChannelsFollowTheSideOfTheListener) {
     EXPECT_NEAR(p.right, 0.5f * g.right, 0.01f);
     // Equal power: the pan moves the sound, it does not make it louder.
     EXPECT_NEAR(p.left * p.left + p.right * p.right, 2 * 0.25f, 0.01f);
-    if (c.expectedPan > 0.1f) EXPECT_GT(p.right, p.left);
-    if (c.expectedPan < -0.1f) EXPECT_GT(p.left, p.right);
+    EXPECT_EQ(p.right > p.left + 0.01f, c.expectedPan > 0.1f);
+    EXPECT_EQ(p.left > p.right + 0.01f, c.expectedPan < -0.1f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
