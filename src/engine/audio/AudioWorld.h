@@ -87,6 +87,8 @@ class AudioWorld {
     // line in the log and silence; the state runs on either way. Headless never calls it.
     bool openDevice();
     bool deviceOpen() const { return device_ != nullptr; }
+    // Null while no device is open.
+    const OpenAlDevice* device() const { return device_.get(); }
 
     // Each frame's mix is appended to a stereo 44.1 kHz WAV file until stopCapture(); false
     // and captureError() set when the file cannot be written.
