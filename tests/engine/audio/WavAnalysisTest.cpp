@@ -83,7 +83,7 @@ TEST_F(WavAnalysisTest, ReadsBackWhatTheWriterWrote) {
 
 struct ToneCase {
     const char* name;
-    const std::vector<Partial>& partials;
+    std::vector<Partial> partials;
     float lowHz, highHz;
     float expectedHz;
 };
