@@ -46,6 +46,7 @@ void AudioSource::stop() {
 void AudioSource::setTime(float seconds) {
     const double length = clip ? clip->length() : 0.0;
     run_->time = std::clamp(static_cast<double>(seconds), 0.0, length);
+    run_->deviceSeek = true;
 }
 
 void AudioSource::playOneShot(ClipRef shot, float volumeScale) {

@@ -75,6 +75,7 @@ class AudioSource : public Component {
         const AudioClip* deviceClip = nullptr;  // the clip the voice was given
         bool playing = false;
         bool paused = false;
+        bool deviceSeek = false;  // the time was set: a playing voice jumps there
         double time = 0;
         std::array<OneShot, kMaxOneShots> shots{};
     };

@@ -17,11 +17,12 @@ namespace {
 
 constexpr size_t kCaptureChunk = 4096;  // output frames mixed at a time
 
-// Adds `gain` × the clip, read from `time` at `step` clip seconds per output frame, into out.
-void mixClip(const AudioClip& clip, double time, double step, bool loop, float gain, float* out,
-             size_t frames, int channels) {
+// Adds the clip, read from `time` at `step` clip seconds per output frame, into out: in stereo
+// each channel at its own gain, in mono at the left one (the two are equal there).
+void mixClip(const AudioClip& clip, double time, double step, bool loop,
+             AudioWorld::StereoGains gain, float* out, size_t frames, int channels) {
     const size_t n = clip.samples.size();
-    if (n == 0 || gain == 0) return;
+    if (n == 0 || (gain.left == 0 && gain.right == 0)) return;
     const double rate = clip.sampleRate;
     double pos = time * rate;
     const double inc = step * rate;
@@ -34,9 +35,20 @@ void mixClip(const AudioClip& clip, double time, double step, bool loop, float g
         const size_t i1 = i0 + 1 < n ? i0 + 1 : (loop ? 0 : i0);
         const float frac = static_cast<float>(pos - static_cast<double>(i0));
         const float s = clip.samples[i0] + (clip.samples[i1] - clip.samples[i0]) * frac;
-        for (int c = 0; c < channels; ++c)
-            out[f * channels + c] += s * gain;
+        if (channels == 2) {
+            out[f * 2] += s * gain.left;
+            out[f * 2 + 1] += s * gain.right;
+        } else {
+            out[f] += s * gain.left;
+        }
     }
+}
+
+// Channel gains for a sound of loudness `gain` at `pan`; mono ignores the pan.
+AudioWorld::StereoGains gainsFor(float gain, float pan, int channels) {
+    if (channels < 2) return {gain, gain};
+    const AudioWorld::StereoGains g = AudioWorld::panGains(pan);
+    return {g.left * gain, g.right * gain};
 }
 
 }  // namespace
@@ -46,6 +58,28 @@ float AudioWorld::pointGain(const Vector3G& position) const {
     const Vector3G ear = l ? l->gameObject().transform().position() : Vector3G::zero;
     const float distance = (position - ear).magnitude();
     return distance <= 1 ? 1 : 1 / std::min(distance, 500.0f);
+}
+
+float AudioWorld::pointPan(const Vector3G& position) const {
+    const AudioListener* l = activeListener();
+    if (!l) return 0;
+    const Transform& ear = l->gameObject().transform();
+    const Vector3G to = position - ear.position();
+    const float d = to.magnitude();
+    if (d < 1e-4f) return 0;  // at the ear: no side
+    return std::clamp(Vector3G::dot(to, ear.right()) / d, -1.0f, 1.0f);
+}
+
+float AudioWorld::pan(const AudioSource& s) const {
+    if (s.spatialBlend <= 0) return 0;
+    return std::min(s.spatialBlend, 1.0f) * pointPan(s.gameObject().transform().position());
+}
+
+AudioWorld::StereoGains AudioWorld::panGains(float pan) {
+    constexpr float kQuarterPi = 0.785398163f;
+    const float angle = (std::clamp(pan, -1.0f, 1.0f) + 1) * kQuarterPi;  // 0 left .. pi/2 right
+    constexpr float kSqrt2 = 1.41421356f;
+    return {kSqrt2 * std::cos(angle), kSqrt2 * std::sin(angle)};
 }
 
 AudioWorld::AudioWorld() {
@@ -170,19 +204,23 @@ void AudioWorld::mix(float* out, size_t frames, int channels, int sampleRate) co
     for (const AudioSource* s : sources_) {
         if (s->mute || s->isPaused()) continue;
         const float gain = s->volume * distanceGain(*s);
+        const float side = channels == 2 ? pan(*s) : 0.0f;
         const double step = frameSeconds * std::max(s->pitch, 0.0f);
         if (s->isPlaying())
-            mixClip(*s->clip, s->run_->time, step, s->loop, gain, out, frames, channels);
+            mixClip(*s->clip, s->run_->time, step, s->loop, gainsFor(gain, side, channels), out,
+                    frames, channels);
         for (const AudioSource::OneShot& shot : s->run_->shots) {
             if (shot.clip)
-                mixClip(*shot.clip, shot.time, step, false, gain * shot.volume, out, frames,
-                        channels);
+                mixClip(*shot.clip, shot.time, step, false,
+                        gainsFor(gain * shot.volume, side, channels), out, frames, channels);
         }
     }
     for (const PointVoice& p : points_) {
         if (!p.clip) continue;
         const float gain = p.volume * pointGain(p.position);
-        mixClip(*p.clip, p.time, frameSeconds, false, gain, out, frames, channels);
+        const float side = channels == 2 ? pointPan(p.position) : 0.0f;
+        mixClip(*p.clip, p.time, frameSeconds, false, gainsFor(gain, side, channels), out, frames,
+                channels);
     }
 }
 

@@ -70,11 +70,25 @@ class AudioWorld {
     float distanceGain(const AudioSource& s) const;
     // The gain of a clip played at a point (logarithmic rolloff, 1 to 500 units).
     float pointGain(const Tessel::Vector3G& position) const;
+    // Stereo position, -1 (left) to 1 (right): the side of the listener the source is on, by
+    // its right vector, scaled by the spatial blend; 0 for a non-spatial source.
+    float pan(const AudioSource& s) const;
+    // The same for a clip played at a point (fully spatial).
+    float pointPan(const Tessel::Vector3G& position) const;
+    // Equal-power channel gains for a pan: both 1 in the centre, so a centred sound keeps
+    // the level it has in mono; sqrt(2) on the side it is fully on.
+    struct StereoGains {
+        float left = 1;
+        float right = 1;
+    };
+    static StereoGains panGains(float pan);
 
     // In a window: the default sound device plays the sources from then on. Without one, a
     // line in the log and silence; the state runs on either way. Headless never calls it.
     bool openDevice();
     bool deviceOpen() const { return device_ != nullptr; }
+    // Null while no device is open.
+    const OpenAlDevice* device() const { return device_.get(); }
 
     // Each frame's mix is appended to a stereo 44.1 kHz WAV file until stopCapture(); false
     // and captureError() set when the file cannot be written.

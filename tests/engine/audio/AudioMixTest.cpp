@@ -12,6 +12,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioWorld.h"
 #include "engine/audio/WavWriter.h"
+#include "math/QuaternionG.h"
+#include "math/Vector3G.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -103,6 +105,96 @@ TEST_F(AudioMixTest, SpatialSourceIsAttenuatedByTheListenerDistance) {
     s.minDistance = 1;
     s.maxDistance = 11;
     s.gameObject().transform().setPosition({0, 0, 6});
+    EXPECT_NEAR(peak(mixed()), 0.5f, 0.01f);
+}
+
+// Peak of each channel over half a second of stereo mix.
+struct ChannelPeaks {
+    float left = 0;
+    float right = 0;
+};
+ChannelPeaks stereoPeaks(const engine::AudioWorld& audio) {
+    std::vector<float> out(kRate, 0.0f);  // half a second, two channels
+    audio.mix(out.data(), out.size() / 2, 2, kRate);
+    ChannelPeaks p;
+    for (size_t i = 0; i + 1 < out.size(); i += 2) {
+        p.left = std::max(p.left, std::abs(out[i]));
+        p.right = std::max(p.right, std::abs(out[i + 1]));
+    }
+    return p;
+}
+
+struct PanCase {
+    const char* name;
+    float listenerYaw;  // degrees about +y; 90 faces +x
+    Tessel::Vector3G source;
+    float spatialBlend;
+    float expectedPan;  // -1 left .. 1 right
+};
+
+class AudioPanTest : public AudioMixTest, public ::testing::WithParamInterface<PanCase> {};
+
+TEST_P(AudioPanTest, ChannelsFollowTheSideOfTheListener) {
+    const PanCase& c = GetParam();
+    auto& cam = make("cam");
+    cam.setTag("MainCamera");
+    cam.addComponent<engine::AudioListener>();
+    cam.transform().setPosition({2, 0, 2});
+    cam.transform().setRotation(Tessel::QuaternionG::euler(0, c.listenerYaw, 0));
+    auto& s = playing(sine(440, 1), 0.5f);
+    s.spatialBlend = c.spatialBlend;
+    s.minDistance = 100;  // within it distance leaves the gain alone
+    s.gameObject().transform().setPosition(Tessel::Vector3G{2, 0, 2} + c.source);
+    EXPECT_NEAR(eng().audio().pan(s), c.expectedPan, 1e-3f);
+    const ChannelPeaks p = stereoPeaks(eng().audio());
+    const engine::AudioWorld::StereoGains g = engine::AudioWorld::panGains(c.expectedPan);
+    EXPECT_NEAR(p.left, 0.5f * g.left, 0.01f);
+    EXPECT_NEAR(p.right, 0.5f * g.right, 0.01f);
+    // Equal power: the pan moves the sound, it does not make it louder.
+    EXPECT_NEAR(p.left * p.left + p.right * p.right, 2 * 0.25f, 0.01f);
+    EXPECT_EQ(p.right > p.left + 0.01f, c.expectedPan > 0.1f);
+    EXPECT_EQ(p.left > p.right + 0.01f, c.expectedPan < -0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, AudioPanTest,
+    ::testing::Values(PanCase{"Right", 0, {5, 0, 0}, 1, 1}, PanCase{"Left", 0, {-5, 0, 0}, 1, -1},
+                      PanCase{"Ahead", 0, {0, 0, 5}, 1, 0}, PanCase{"Behind", 0, {0, 0, -5}, 1, 0},
+                      PanCase{"FrontRight", 0, {3, 0, 3}, 1, 0.70711f},
+                      PanCase{"HalfBlendHalfWay", 0, {5, 0, 0}, 0.5f, 0.5f},
+                      PanCase{"NonSpatialStaysCentred", 0, {5, 0, 0}, 0, 0},
+                      PanCase{"TurnedListenerHasItAhead", 90, {5, 0, 0}, 1, 0},
+                      PanCase{"TurnedListenerHasItRight", 90, {0, 0, -5}, 1, 1},
+                      PanCase{"AtTheEar", 0, {0, 0, 0}, 1, 0}),
+    [](const ::testing::TestParamInfo<PanCase>& i) { return std::string(i.param.name); });
+
+TEST_F(AudioMixTest, WithoutAListenerEverythingIsCentred) {
+    auto& s = playing(sine(440, 1), 0.5f);
+    s.spatialBlend = 1;
+    s.gameObject().transform().setPosition({5, 0, 0});
+    const ChannelPeaks p = stereoPeaks(eng().audio());
+    EXPECT_NEAR(p.left, 0.5f, 0.01f);
+    EXPECT_NEAR(p.right, 0.5f, 0.01f);
+}
+
+TEST_F(AudioMixTest, ClipAtAPointOnTheRightIsLouderOnTheRight) {
+    auto& cam = make("cam");
+    cam.setTag("MainCamera");
+    cam.addComponent<engine::AudioListener>();
+    eng().audio().playClipAtPoint(sine(440, 1), {1, 0, 0});
+    const ChannelPeaks p = stereoPeaks(eng().audio());
+    EXPECT_NEAR(p.right, std::sqrt(2.0f), 0.02f);
+    EXPECT_NEAR(p.left, 0.0f, 0.01f);
+}
+
+TEST_F(AudioMixTest, MonoMixIgnoresThePan) {
+    auto& cam = make("cam");
+    cam.setTag("MainCamera");
+    cam.addComponent<engine::AudioListener>();
+    auto& s = playing(sine(440, 1), 0.5f);
+    s.spatialBlend = 1;
+    s.minDistance = 100;
+    s.gameObject().transform().setPosition({5, 0, 0});
     EXPECT_NEAR(peak(mixed()), 0.5f, 0.01f);
 }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioWorld.h"
+#include "engine/audio/ClipStream.h"
+#include "engine/audio/OpenAlDevice.h"
 #include "engine/base/Log.h"
 #include "support/EngineFixture.h"
 
@@ -55,6 +58,83 @@ TEST_F(OpenAlDeviceTest, StateRunsTheSameWithADeviceAndAFailedOpenIsOneLogLine) 
     obj.setActive(false);  // the voice is given back
     frame();
     EXPECT_EQ(eng().audio().sources().size(), 0u);
+}
+
+// Ten seconds of a quiet tone, long enough to be streamed.
+engine::ClipRef music() {
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = "music";
+    clip->samples.resize(10 * 44100);
+    for (size_t i = 0; i < clip->samples.size(); ++i)
+        clip->samples[i] = 0.3f * std::sin(static_cast<float>(i) * 0.05f);
+    return clip;
+}
+
+class StreamedVoiceTest : public OpenAlDeviceTest {
+  protected:
+    void SetUp() override {
+        if (!eng().audio().openDevice()) GTEST_SKIP() << "OpenAL Soft's null driver is missing";
+    }
+    engine::OpenAlDevice::VoiceState voice(const AudioSource& s) {
+        return eng().audio().device()->voiceState(s);
+    }
+    AudioSource& playing(engine::ClipRef clip) {
+        auto& s = make("speaker").addComponent<AudioSource>();
+        s.clip = std::move(clip);
+        s.loop = true;
+        s.play();
+        return s;
+    }
+};
+
+TEST_F(StreamedVoiceTest, LongClipIsStreamedAndAShortOneIsNot) {
+    auto& song = playing(music());
+    auto& blip = playing(std::make_shared<engine::AudioClip>(
+        engine::AudioClip{"blip", 44100, std::vector<float>(4410, 0.2f)}));
+    frame(3);
+    EXPECT_TRUE(voice(song).streamed);
+    EXPECT_TRUE(voice(song).playing);
+    EXPECT_FALSE(voice(blip).streamed);
+    EXPECT_TRUE(voice(blip).playing);
+    EXPECT_EQ(eng().audio().device()->errors(), 0u);
+}
+
+TEST_F(StreamedVoiceTest, SeekPauseAndClipChangesReachTheStreamedVoice) {
+    auto& s = playing(music());
+    frame(5);
+    s.setTime(7);
+    frame();
+    // What the device has played since is at most its queue.
+    const float queue = engine::ClipStream::kBuffers * engine::ClipStream::kBufferFrames / 44100.0f;
+    EXPECT_GE(voice(s).seconds, 7.0f);
+    EXPECT_LE(voice(s).seconds, 7.0f + queue);
+
+    s.pause();
+    frame();
+    EXPECT_TRUE(voice(s).paused);
+    s.setTime(2);  // while paused: taken up on resuming
+    s.unPause();
+    frame();
+    EXPECT_TRUE(voice(s).playing);
+    EXPECT_GE(voice(s).seconds, 2.0f);
+    EXPECT_LE(voice(s).seconds, 2.0f + queue);
+
+    s.pitch = 2.4f;
+    frame(3);
+    s.clip = std::make_shared<engine::AudioClip>(
+        engine::AudioClip{"blip", 44100, std::vector<float>(4410, 0.2f)});
+    frame();
+    EXPECT_FALSE(voice(s).streamed);
+    EXPECT_TRUE(voice(s).playing);
+    s.clip = music();  // and back: the voice's buffers are queued again
+    frame();
+    EXPECT_TRUE(voice(s).streamed);
+    EXPECT_TRUE(voice(s).playing);
+    s.stop();
+    frame();
+    EXPECT_FALSE(voice(s).playing);
+    EXPECT_FALSE(voice(s).paused);
+    EXPECT_EQ(eng().audio().device()->errors(), 0u);
 }
 
 }  // namespace
