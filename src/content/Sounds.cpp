@@ -32,6 +32,8 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr float kEffectPeak = 0.6f;
 constexpr float kLoopPeak = 0.45f;
 constexpr float kMusicPeak = 0.3f;
+// The engine runs under everything for the whole race: it must not cover the cues.
+constexpr float kEnginePeak = 0.22f;
 
 Buffer silence(float seconds) {
     return Buffer(synth::samplesFor(seconds), 0.0f);
@@ -63,7 +65,7 @@ void engineLoop(Clips& clips) {
         out[i] = s + 0.9f * firing * rumble[i];
     }
     synth::crossfadeLoop(out, loop);
-    finish(clips, "engineLoop", std::move(out), kLoopPeak);
+    finish(clips, "engineLoop", std::move(out), kEnginePeak);
 }
 
 // A music loop's character: key, tempo, chords and drum pattern (16 steps a bar, bit i on).

@@ -97,6 +97,7 @@ bool AudioWorld::openDevice() {
         Log::warning("audio: ", error, "; playing silent");
         return false;
     }
+    Log::info("audio: playing on \"", device->name(), "\"");
     device_ = std::move(device);
     return true;
 }

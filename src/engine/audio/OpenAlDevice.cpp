@@ -36,6 +36,7 @@ struct OpenAlDevice::Impl {
     static constexpr size_t kShotVoices = 32;
     std::array<ALuint, kShotVoices> shotVoices{};
     ALCdevice* device = nullptr;
+    std::string name;
     ALCcontext* context = nullptr;
     // The clip is held so that its address is not reused while its buffer lives.
     std::unordered_map<const AudioClip*, std::pair<ClipRef, ALuint>> buffers;
@@ -162,6 +163,10 @@ struct OpenAlDevice::Impl {
 
 OpenAlDevice::OpenAlDevice() : impl_(std::make_unique<Impl>()) {}
 
+const std::string& OpenAlDevice::name() const {
+    return impl_->name;
+}
+
 OpenAlDevice::~OpenAlDevice() {
     impl_->close();
 }
@@ -180,6 +185,7 @@ bool OpenAlDevice::open(std::string& error) {
         d.close();
         return false;
     }
+    if (const ALCchar* name = alcGetString(d.device, ALC_DEVICE_SPECIFIER)) d.name = name;
     alDistanceModel(AL_NONE);  // our own rolloff sets the gain
     alGenSources(static_cast<ALsizei>(d.shotVoices.size()), d.shotVoices.data());
     for (ALuint v : d.shotVoices)

@@ -22,6 +22,8 @@ class OpenAlDevice {
 
     // False, with the reason in `error`, when no device opens.
     bool open(std::string& error);
+    // The name of the device it opened; empty before.
+    const std::string& name() const;
     // Brings every voice in line with its source (gain after distance, pan, pitch, loop,
     // state, a new time position), refills the streamed ones and starts the new one-shots and
     // clips at a point.
