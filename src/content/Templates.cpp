@@ -149,6 +149,8 @@ void makeCheckpointGate(engine::Engine& engine) {
 
 void registerTemplates(engine::Engine& engine) {
     if (engine.findTemplate(kWorldTemplate)) return;
+    // Made once per process, when a clip is first wanted: the cars' calls are the first.
+    engine.audio().setClipLibrary([](engine::AudioWorld& audio) { registerSounds(audio); });
     // The skies first: the configuration asset names them and is checked right after.
     registerSkies(engine.render());
     registerTrackBlocks(engine);
@@ -159,8 +161,6 @@ void registerTemplates(engine::Engine& engine) {
     registerCarPreviews(engine);
     makeCheckpointGate(engine);
     registerRoadObjects(engine);
-    // Made when a clip is first wanted (sound in a window, --audio-out), not by every run.
-    engine.audio().setClipLibrary([](engine::AudioWorld& audio) { registerSounds(audio); });
 }
 
 }  // namespace content
