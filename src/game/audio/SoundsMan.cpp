@@ -180,85 +180,72 @@ void SoundsMan::playPooled(engine::AudioSource* source, const engine::ClipRef& c
     PlaySource(*source, playInPause);
 }
 
-void SoundsMan::PlaySFX(SFXType soundType) {
-    engine::AudioSource* s = FreeSource(interfaceSources.data(), interfaceSources.size());
-    engine::ClipRef clip;
-    switch (soundType) {
-        case SFXType::Click:
-            clip = click;
-            break;
-        case SFXType::Go:
-            clip = go;
-            break;
-        case SFXType::Nitro:
-            clip = nitroExplosion;
-            break;
+namespace {
+
+// The clip each request plays; a request missing from its table keeps the source's last clip.
+template <class Key>
+struct ClipFor {
+    Key key;
+    engine::ClipRef SoundsMan::*clip;
+};
+constexpr ClipFor<SFXType> kSfxClips[] = {{SFXType::Click, &SoundsMan::click},
+                                          {SFXType::Go, &SoundsMan::go},
+                                          {SFXType::Nitro, &SoundsMan::nitroExplosion}};
+constexpr ClipFor<GeneralGameSounds> kGameClips[] = {
+    {GeneralGameSounds::BackFromBoost, &SoundsMan::backToNormal},
+    {GeneralGameSounds::RoadBlockSmash, &SoundsMan::roadBlockHit},
+    {GeneralGameSounds::MissionCompleted, &SoundsMan::missionCompleted},
+    {GeneralGameSounds::TankFire, &SoundsMan::tankFire}};
+constexpr ClipFor<ObjectType> kBonusClips[] = {
+    {ObjectType::BonusCoin, &SoundsMan::pickupCoin},
+    {ObjectType::BonusCoinSpecial, &SoundsMan::pickupCoinS},
+    {ObjectType::BonusMagnet, &SoundsMan::pickupMagnet},
+    {ObjectType::BonusShield, &SoundsMan::pickupShield},
+    {ObjectType::BonusNitro, &SoundsMan::pickupNitro},
+    {ObjectType::BonusGallon, &SoundsMan::pickupGallon},
+    {ObjectType::Explosion, &SoundsMan::explosion},
+    {ObjectType::TankCrack, &SoundsMan::tankBlast}};
+
+template <class Key, size_t N>
+engine::ClipRef clipFor(const SoundsMan& sm, const ClipFor<Key> (&table)[N], Key key) {
+    for (const ClipFor<Key>& entry : table) {
+        if (entry.key == key) return sm.*entry.clip;
     }
-    playPooled(s, clip, soundType == SFXType::Click);
+    return nullptr;
+}
+
+}  // namespace
+
+void SoundsMan::PlaySFX(SFXType soundType) {
+    playPooled(FreeSource(interfaceSources.data(), interfaceSources.size()),
+               clipFor(*this, kSfxClips, soundType), soundType == SFXType::Click);
+}
+
+void SoundsMan::playGameSound(engine::AudioSource* source, const engine::ClipRef& clip) {
+    if (!source) return;
+    source->volume = isMusicDownActive ? 0.5f : 1.0f;
+    playPooled(source, clip, false);
 }
 
 void SoundsMan::PlayGeneralGameSound(GeneralGameSounds soundType) {
-    engine::AudioSource* s = FreeSource(gameSoundsSources.data(), gameSoundsSources.size());
-    if (!s) return;
-    engine::ClipRef clip;
-    switch (soundType) {
-        case GeneralGameSounds::BackFromBoost:
-            clip = backToNormal;
-            break;
-        case GeneralGameSounds::RoadBlockSmash:
-            clip = roadBlockHit;
-            break;
-        case GeneralGameSounds::MissionCompleted:
-            clip = missionCompleted;
-            break;
-        case GeneralGameSounds::TankFire:
-            clip = tankFire;
-            break;
-    }
-    s->volume = isMusicDownActive ? 0.5f : 1.0f;
-    playPooled(s, clip, false);
+    playGameSound(FreeSource(gameSoundsSources.data(), gameSoundsSources.size()),
+                  clipFor(*this, kGameClips, soundType));
 }
 
 void SoundsMan::PlayBonusCollected(ObjectType bonusType) {
-    engine::AudioSource* s = FreeSource(gameSoundsSources.data(), gameSoundsSources.size());
-    if (!s) return;
-    engine::ClipRef clip;
-    switch (bonusType) {
-        case ObjectType::BonusCoin:
-            clip = pickupCoin;
-            break;
-        case ObjectType::BonusCoinSpecial:
-            clip = pickupCoinS;
-            break;
-        case ObjectType::BonusMagnet:
-            clip = pickupMagnet;
-            break;
-        case ObjectType::BonusShield:
-            clip = pickupShield;
-            break;
-        case ObjectType::BonusNitro:
-            clip = pickupNitro;
-            break;
-        case ObjectType::BonusGallon:
-            clip = pickupGallon;
-            break;
-        default:
-            break;  // the source keeps the clip it had
-    }
-    s->volume = isMusicDownActive ? 0.5f : 1.0f;
-    playPooled(s, clip, false);
+    if (bonusType == ObjectType::Explosion || bonusType == ObjectType::TankCrack) return;
+    playGameSound(FreeSource(gameSoundsSources.data(), gameSoundsSources.size()),
+                  clipFor(*this, kBonusClips, bonusType));
 }
 
 void SoundsMan::PlayFxSoundInPosition(const Tessel::Vector3G& pos, ObjectType type) {
     for (FxSoundSource& fx : fxSources) {
         engine::AudioSource* s = fx.s.get();
         if (!s || s->isPlaying()) continue;
-        if (type == ObjectType::TankCrack) s->clip = tankBlast;
-        if (type == ObjectType::Explosion) s->clip = explosion;
         // Heard from the crash, not from where the run began.
         if (engine::GameObject* o = fx.go.get()) o->transform().setPosition(pos);
-        s->volume = isMusicDownActive ? 0.5f : 1.0f;
-        PlaySource(*s, false);
+        const bool effect = type == ObjectType::Explosion || type == ObjectType::TankCrack;
+        playGameSound(s, effect ? clipFor(*this, kBonusClips, type) : nullptr);
         return;
     }
 }
@@ -474,16 +461,7 @@ void SoundsMan::update() {
 
 void SoundsMan::OnPause() {
     if (engine::AudioSource* old = oldMusic.get()) lastMusicTime = old->time();
-    std::vector<engine::AudioSource*> list;
-    ScenePauseList(list);
-    for (engine::AudioSource* s : list) {
-        if (IsMusic(*s)) {
-            if (pauseMusic) s->pause();
-            continue;
-        }
-        record(*s, s->isPlaying());
-        s->pause();
-    }
+    pauseScene(true);
 }
 
 void SoundsMan::OnResume() {
@@ -500,7 +478,7 @@ void SoundsMan::OnResume() {
     }
 }
 
-void SoundsMan::pauseAllWithoutRecord() {
+void SoundsMan::pauseScene(bool recordOthers) {
     std::vector<engine::AudioSource*> list;
     ScenePauseList(list);
     for (engine::AudioSource* s : list) {
@@ -510,12 +488,13 @@ void SoundsMan::pauseAllWithoutRecord() {
             lastMusicTime = s->time();
             continue;
         }
+        if (recordOthers) record(*s, s->isPlaying());
         s->pause();
     }
 }
 
 void SoundsMan::onApplicationPause(bool paused) {
-    if (paused || masterPaused()) pauseAllWithoutRecord();
+    if (paused || masterPaused()) pauseScene(false);
 }
 
 void SoundsMan::PauseMusicForced() {
@@ -523,18 +502,7 @@ void SoundsMan::PauseMusicForced() {
         old->pause();
         lastMusicTime = old->time();
     }
-    std::vector<engine::AudioSource*> list;
-    ScenePauseList(list);
-    for (engine::AudioSource* s : list) {
-        if (IsMusic(*s)) {
-            if (!pauseMusic) continue;
-            s->pause();
-            lastMusicTime = s->time();
-            continue;
-        }
-        record(*s, s->isPlaying());
-        s->pause();
-    }
+    pauseScene(true);
 }
 
 }  // namespace game

@@ -141,6 +141,8 @@ class SoundsMan : public Singleton<SoundsMan>, public RaceSounds {
     static engine::AudioSource* FreeSource(const engine::Ref<engine::AudioSource>* pool,
                                            size_t count);
     void playPooled(engine::AudioSource* source, const engine::ClipRef& clip, bool playInPause);
+    // A game sound: half volume while the music is turned down.
+    void playGameSound(engine::AudioSource* source, const engine::ClipRef& clip);
     void PlayMusicSource(engine::AudioSource& source);
     void StopMusicSource();
     void UpdateMusicOnOff();
@@ -150,7 +152,9 @@ class SoundsMan : public Singleton<SoundsMan>, public RaceSounds {
     // Every source on an active object.
     void ScenePauseList(std::vector<engine::AudioSource*>& out) const;
     void record(const engine::AudioSource& source, bool playing);
-    void pauseAllWithoutRecord();
+    // Pauses every source on an active object, keeping the music's place; `recordOthers`
+    // notes what each other source was doing, for a resume to bring back.
+    void pauseScene(bool recordOthers);
     void updateFade();
     PlayerSounds* findPlayerSounds();
     TimeSource* master() const;
