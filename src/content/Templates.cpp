@@ -1,5 +1,6 @@
 #include "content/Templates.h"
 
+#include "content/Adverts.h"
 #include "content/CarFeedback.h"
 #include "content/CarModels.h"
 #include "content/CarPreviews.h"
@@ -158,6 +159,7 @@ void registerTemplates(engine::Engine& engine) {
     registerCarPreviews(engine);
     makeCheckpointGate(engine);
     registerRoadObjects(engine);
+    registerAdsManagerTemplate(engine);
     // Made when a clip is first wanted (sound in a window, --audio-out), not by every run.
     engine.audio().setClipLibrary([](engine::AudioWorld& audio) { registerSounds(audio); });
 }
