@@ -111,8 +111,10 @@ bool AdsManager::RaceInProgress() {
     const GamePlay* gp = GamePlay::Existing();
     if (!gp) return false;
     const GameplayStates s = gp->GameState();
-    return s == GameplayStates::Racing || s == GameplayStates::ReadyToRace ||
-           s == GameplayStates::Paused;
+    // The results of an ended run stay in the racing state; the run is over then.
+    return (s == GameplayStates::Racing || s == GameplayStates::ReadyToRace ||
+            s == GameplayStates::Paused) &&
+           !gp->RunEnded();
 }
 
 void AdsManager::awake() {
