@@ -38,6 +38,14 @@ void bannerOn(engine::GameObject* page) {
     h.ActionType = game::AdHandler::ActionTypes::OnActivate;
 }
 
+void bannerOff(engine::GameObject* page) {
+    if (!page) return;
+    auto& h = page->addComponent<game::AdHandler>();
+    h.AdType = game::AdTypes::Banner;
+    h.BannerAction = game::BannerActions::Hide;
+    h.ActionType = game::AdHandler::ActionTypes::OnActivate;
+}
+
 }  // namespace
 
 void placeBannerTriggers(game::UIManager& ui) {
@@ -45,13 +53,9 @@ void placeBannerTriggers(game::UIManager& ui) {
     bannerOn(ui.garagePage.get());
     bannerOn(ui.gameModePage.get());
     bannerOn(ui.mapPage.get());
-    bannerOn(ui.getBoosterPage.get());
-    if (game::InGameUIPage* hud = ui.inGamePage.get()) {
-        auto& h = hud->gameObject().addComponent<game::AdHandler>();
-        h.AdType = game::AdTypes::Banner;
-        h.BannerAction = game::BannerActions::Hide;
-        h.ActionType = game::AdHandler::ActionTypes::OnActivate;
-    }
+    // The booster shop keeps its start button at the bottom, and the race follows it.
+    bannerOff(ui.getBoosterPage.get());
+    if (game::InGameUIPage* hud = ui.inGamePage.get()) bannerOff(&hud->gameObject());
 }
 
 void interstitialOnClick(engine::GameObject& control) {

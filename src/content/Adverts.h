@@ -25,7 +25,8 @@ void registerAdsManagerTemplate(engine::Engine& engine);
 
 namespace ui {
 
-// Banner triggers on the menu pages the page manager holds, and the race's hide.
+// Banner triggers on the menu pages the page manager holds; the booster shop and the race put
+// it away.
 void placeBannerTriggers(game::UIManager& ui);
 // An interstitial when the control is clicked.
 void interstitialOnClick(engine::GameObject& control);

@@ -123,8 +123,10 @@ void AdOverlay::buildAdvert() {
     cardImage.color = {0.13f, 0.15f, 0.22f, 1};
     cardImage.cornerRadius = 26;
     GameObject& band = widget(card, "Band");
-    band.getComponent<RectTransform>()->place({0.5f, 0}, {0, 0}, {900, 12}, {0.5f, 0});
-    band.addComponent<Image>().color = kAmber;
+    band.getComponent<RectTransform>()->place({0.5f, 0}, {0, 30}, {180, 8}, {0.5f, 0});
+    auto& bandImage = band.addComponent<Image>();
+    bandImage.color = kAmber;
+    bandImage.cornerRadius = 4;
     title_ = &text(card, "Title", {0, 70}, {820, 90}, 80, kAmber);
     title_->text = "TEST ADVERT";
     caption_ = &text(card, "Caption", {0, 180}, {820, 44}, 32, {1, 1, 1, 1});

@@ -706,6 +706,18 @@ bool AdsManager::FncCheckRewardedAvailable(const std::vector<AdNetworks>& ads) {
     return false;
 }
 
+bool AdsManager::FncCheckInterstitialAvailable(const std::vector<AdNetworks>& ads) {
+    engine::AdNetwork* tx = tavix();
+    engine::AdNetwork* mv = mervo();
+    for (AdNetworks n : listOr(ads)) {
+        if (n == AdNetworks::Tavix && tx && run_->tavixInterstitial &&
+            tx->isLoaded(run_->tavixInterstitial))
+            return true;
+        if (n == AdNetworks::Mervo && mv && mv->isReady()) return true;
+    }
+    return false;
+}
+
 void AdsManager::ShowRewardedAd() {
     ShowMervoAd(ProductInfo::MervoRewardedZone);
 }

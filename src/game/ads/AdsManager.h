@@ -62,6 +62,8 @@ class AdsManager : public engine::Component {
     void FncShowInterstitialSplash(const std::vector<AdNetworks>& ads);
     void FncShowRewarded(const std::vector<AdNetworks>& ads);
     bool FncCheckRewardedAvailable(const std::vector<AdNetworks>& ads);
+    // Whether any listed network has an interstitial ready.
+    bool FncCheckInterstitialAvailable(const std::vector<AdNetworks>& ads);
     void FncLoadSceneAfterAd(int _sceneId, float _adReloadDelay, int _attempts);
     void FncInitializeAdNetworks();
     void FncGetAdIdsFromProductInfo();
