@@ -68,6 +68,9 @@ class AdService {
     int loadsRequested() const;
     int loadsFilled() const;
 
+    // The widgets that draw the adverts.
+    const AdOverlay& overlay() const { return *overlay_; }
+
     // ---- for the simulated networks -----------------------------------------------------------
     Random& random() { return random_; }
     void post(SimulatedAdNetwork& network, AdId ad, uint32_t serial, AdNotice notice,
