@@ -79,8 +79,8 @@ class AdNetwork {
     virtual int bannerWidth(AdId ad) const = 0;
     virtual int bannerHeight(AdId ad) const = 0;
 
-    // Video placements, loaded by the network itself once it is initialised. Empty: the
-    // default placement.
+    // Video placements, fetched by the network itself from the first time each is asked for
+    // (and again after each show or failed load). Empty: the default placement.
     virtual bool isReady(std::string_view placement = {}) = 0;
     // Shows a ready placement; the result (if a listener is given) comes when it closes.
     virtual void showPlacement(std::string_view placement, AdResultListener onResult = {}) = 0;

@@ -54,8 +54,6 @@ void SimulatedAdNetwork::initialize(const std::string& appId, bool testMode) {
     appId_ = appId;
     testMode_ = testMode;
     Log::info("[", name_, "] initialised with app id ", appId, testMode ? " (test mode)" : "");
-    // A video network fetches its default placement as soon as it starts.
-    isReady(kDefaultPlacement);
 }
 
 SimulatedAdNetwork::Advert* SimulatedAdNetwork::find(AdId ad) {

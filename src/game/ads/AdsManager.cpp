@@ -185,7 +185,8 @@ void AdsManager::FncInitializeAdNetworks() {
             }
             if (engine::AdNetwork* net = mervo()) {
                 net->initialize(ClsMervo.AppId, ClsMervo.IsTest);
-                // The video network fetches the rewarded placement as it starts.
+                // Its placements start fetching as the network starts.
+                net->isReady();
                 net->isReady(ClsMervo.RewardedZone);
             }
         }

@@ -130,7 +130,6 @@ TEST_F(AdNetworkTest, AFillRateFillsAboutItsShareOfLoads) {
         s.tavix.loadDelaySeconds = 0;
     });
     const AdId ad = advert(AdFormat::Interstitial);
-    frame();
     const int before = net->loadsRequested(), filledBefore = net->loadsFilled();
     for (int i = 0; i < 200; ++i) {
         net->load(ad);
@@ -240,7 +239,7 @@ TEST_F(AdNetworkTest, AnAdvertDestroyedByItsOwnListenerHearsNothingMore) {
     net->load(ad);
     frame(3);
     EXPECT_EQ(heard, 1);
-    EXPECT_EQ(net->liveAdverts(), 1u) << "the default video placement only";
+    EXPECT_EQ(net->liveAdverts(), 0u);
     // Destroyed with its answer still on the way: the answer is dropped.
     const AdId other = advert(AdFormat::Interstitial);
     net->load(other);
@@ -258,10 +257,10 @@ TEST_F(AdNetworkTest, AVideoPlacementIsReadyAfterStartAndAnswersWithItsResult) {
     frame();
     EXPECT_EQ(results, std::vector<AdResult>{AdResult::Failed});
     video.initialize("game", true);
-    EXPECT_FALSE(video.isReady());
+    EXPECT_FALSE(video.isReady()) << "asked for, it starts fetching";
     EXPECT_FALSE(video.isReady("rewardedVideo"));
     seconds(1.5);
-    EXPECT_TRUE(video.isReady()) << "the default placement loads as the network starts";
+    EXPECT_TRUE(video.isReady());
     ASSERT_TRUE(video.isReady("rewardedVideo"));
     results.clear();
     video.showPlacement("rewardedVideo", [&](AdResult r) { results.push_back(r); });
