@@ -35,14 +35,16 @@ bool AdHandler::hasRewardCallbacks() const {
            !RewardSkipCallback.empty();
 }
 
+void AdHandler::takeRewardOutcomes(AdsManager& m) {
+    engine::Ref<AdHandler> self(this);
+    m.SetRewardReceiver([self](ShowResult r) {
+        if (AdHandler* h = self.get()) h->RewardCallbackHandler(r);
+    });
+}
+
 void AdHandler::onEnable() {
     AdsManager* m = AdsManager::Instance();
-    if (m && hasRewardCallbacks()) {
-        engine::Ref<AdHandler> self(this);
-        m->SetRewardReceiver([self](ShowResult r) {
-            if (AdHandler* h = self.get()) h->RewardCallbackHandler(r);
-        });
-    }
+    if (m && hasRewardCallbacks()) takeRewardOutcomes(*m);
     if (ActionType == ActionTypes::OnActivate) PerformAction();
     if (AdType == AdTypes::Rewarded) {
         // Nothing to offer: the player cannot ask for an advert that cannot be shown.
@@ -97,6 +99,9 @@ void AdHandler::act() {
             m->FncShowInterstitialSplash(IncludedAdNetworks);
             break;
         case AdTypes::Rewarded:
+            // The trigger that asks hears the answer, even if another one became active since
+            // (the store opened over the results and closed again).
+            if (hasRewardCallbacks()) takeRewardOutcomes(*m);
             m->FncShowRewarded(IncludedAdNetworks);
             break;
         case AdTypes::None:

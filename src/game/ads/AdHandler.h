@@ -14,6 +14,8 @@
 
 namespace game {
 
+class AdsManager;
+
 class AdHandler : public engine::Component {
   public:
     enum class ActionTypes : int { None = 0, Click = 1, OnActivate = 2, OnDeactivate = 3 };
@@ -49,6 +51,7 @@ class AdHandler : public engine::Component {
 
   private:
     bool hasRewardCallbacks() const;
+    void takeRewardOutcomes(AdsManager& m);
     void act();
     static engine::Routine actAfter(engine::Ref<AdHandler> self, float seconds);
 };

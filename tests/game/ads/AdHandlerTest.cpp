@@ -150,6 +150,23 @@ TEST_F(AdHandlerTest, TheLastActivatedTriggerWithRewardCallbacksHearsTheOutcomes
     EXPECT_EQ(secondPaid, 1);
 }
 
+TEST_F(AdHandlerTest, TheTriggerThatAsksForTheVideoHearsItsOutcome) {
+    // The results' button, then the store's over it, closed again: the results' button asks.
+    AdHandler& results = rewardedButton("Results");
+    AdHandler& store = rewardedButton("Store");
+    int storePaid = 0;
+    store.RewardPassCallback = {[&storePaid] { ++storePaid; }};
+    results.gameObject().parent()->setActive(true);
+    seconds(1.5);
+    results.gameObject().setActive(true);
+    store.gameObject().parent()->setActive(true);
+    store.gameObject().parent()->setActive(false);
+    click(results);
+    seconds(7);
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(storePaid, 0);
+}
+
 TEST_F(AdHandlerTest, ADelayedTriggerActsAfterItsDelayEvenWhenHiddenMeanwhile) {
     engine::GameObject& page = make("Menu");
     page.setActive(false);
