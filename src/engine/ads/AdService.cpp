@@ -99,13 +99,19 @@ void AdService::deliverDue() {
     if (queue_.empty()) return;
     const uint64_t f = frame();
     const double t = now();
-    // Taken out first: what the listeners post waits for a later frame.
+    // Taken out first, in order: what the listeners post waits for a later frame. By hand, as
+    // the library's stable partition may take a buffer from the heap.
     due_.clear();
-    auto keep = std::stable_partition(queue_.begin(), queue_.end(), [f, t](const Pending& p) {
-        return !(p.frame <= f && p.at <= t);
-    });
-    std::move(keep, queue_.end(), std::back_inserter(due_));
-    queue_.erase(keep, queue_.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < queue_.size(); ++i) {
+        if (queue_[i].frame <= f && queue_[i].at <= t) {
+            due_.push_back(std::move(queue_[i]));
+        } else {
+            if (kept != i) queue_[kept] = std::move(queue_[i]);
+            ++kept;
+        }
+    }
+    queue_.resize(kept);
     for (Pending& p : due_) {
         if (p.result) {
             p.result(static_cast<AdResult>(p.notice.amount));
