@@ -10,18 +10,6 @@
 
 namespace engine {
 
-std::string_view toString(AdFormat format) {
-    switch (format) {
-        case AdFormat::Banner:
-            return "banner";
-        case AdFormat::Interstitial:
-            return "interstitial";
-        case AdFormat::Rewarded:
-            return "rewarded";
-    }
-    return "interstitial";
-}
-
 AdService::AdService(Engine& engine)
     : engine_(engine),
       // Apart from the game's generator, so adverts never change a seeded race.
