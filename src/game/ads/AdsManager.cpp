@@ -259,8 +259,8 @@ void AdsManager::RequestTavixBanner() {
 
 void AdsManager::tellPanels(BannerPositions position, bool on) {
     // By index: a panel may take itself off while it is told.
-    for (size_t i = 0; i < run_->panels.size(); ++i) {
-        BannerPanel call = run_->panels[i].call;
+    for (size_t i = 0; i < run_->DelBannerAffectedPanels.size(); ++i) {
+        BannerPanel call = run_->DelBannerAffectedPanels[i].call;
         if (call) call(position, on);
     }
 }
@@ -552,12 +552,12 @@ void AdsManager::FncDestroyBanner() {
 
 int AdsManager::AddBannerPanel(BannerPanel panel) {
     const int id = run_->nextPanelId++;
-    run_->panels.push_back({id, std::move(panel)});
+    run_->DelBannerAffectedPanels.push_back({id, std::move(panel)});
     return id;
 }
 
 void AdsManager::RemoveBannerPanel(int id) {
-    auto& panels = run_->panels;
+    auto& panels = run_->DelBannerAffectedPanels;
     for (size_t i = 0; i < panels.size(); ++i) {
         if (panels[i].id == id) {
             panels.erase(panels.begin() + static_cast<long>(i));

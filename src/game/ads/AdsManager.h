@@ -73,12 +73,12 @@ class AdsManager : public engine::Component {
     void FncShowBannerAtTop() {}
     void FncShowBannerAtBottom() {}
 
-    // One receiver of rewarded outcomes at a time; a later one replaces it.
+    // DelRewardPlayer: one receiver of rewarded outcomes at a time; a later one replaces it.
     void SetRewardReceiver(RewardReceiver receiver) { run_->DelRewardPlayer = std::move(receiver); }
-    // Panels that move with the banner; the id takes it off again.
+    // DelBannerAffectedPanels: panels that move with the banner; the id takes one off again.
     int AddBannerPanel(BannerPanel panel);
     void RemoveBannerPanel(int id);
-    size_t BannerPanelCount() const { return run_->panels.size(); }
+    size_t BannerPanelCount() const { return run_->DelBannerAffectedPanels.size(); }
 
     // ---- state, read by triggers, tests and the report ----------------------------------------
     bool isRewardedAdFinished() const { return run_->isRewardedAdFinished; }
@@ -161,7 +161,7 @@ class AdsManager : public engine::Component {
         Route delegateShowInterstitialSplash = Route::None;
         Route delegateShowRewarded = Route::None;
         RewardReceiver DelRewardPlayer;
-        std::vector<Panel> panels;
+        std::vector<Panel> DelBannerAffectedPanels;
         int nextPanelId = 1;
         // The rewarded advert on screen has paid; reported once, when it has closed.
         bool rewardOwed = false;
