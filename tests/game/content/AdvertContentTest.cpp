@@ -84,6 +84,19 @@ TEST_F(AdvertContentTest, ABannerShowsOnTheMenusAndNoAdvertComesDuringARace) {
     EXPECT_FALSE(bannerUp());
 }
 
+TEST_F(AdvertContentTest, ABannerThatLoadsOnceTheRaceHasBegunStaysAway) {
+    ASSERT_TRUE(waitFor([this] { return bannerUp(); }, 3));
+    engine::AdSettings s = eng().ads().settings();
+    s.tavix.loadDelaySeconds = 3;
+    eng().ads().setSettings(s);
+    // Taken down: the garage asks for a new one, which answers after the race has begun.
+    game::AdsManager::Existing()->FncDestroyBanner();
+    ASSERT_TRUE(race());
+    seconds(4);
+    EXPECT_TRUE(game::AdsManager::Existing()->isTavixBannerLoaded());
+    EXPECT_FALSE(bannerUp());
+}
+
 struct ContinueCase {
     const char* name;
     const char* control;  // under the save-me card
