@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "engine/ads/AdService.h"
+#include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/app/Engine.h"
 #include "engine/app/HeadlessDriver.h"
 #include "engine/audio/AudioListener.h"
@@ -127,8 +129,9 @@ AllocRecord g_role{"BM_RoleLookupIn1000Objects"};
 AllocRecord g_missing{"BM_MissingReceiverLine"};
 AllocRecord g_ui{"BM_UiFrame100Widgets"};
 AllocRecord g_audio{"BM_AudioFrame100Sources"};
-const std::array<AllocRecord*, 7> kRecords = {&g_send,    &g_broadcast, &g_frame, &g_role,
-                                              &g_missing, &g_ui,        &g_audio};
+AllocRecord g_ads{"BM_AdvertFrame"};
+const std::array<AllocRecord*, 8> kRecords = {&g_send,    &g_broadcast, &g_frame, &g_role,
+                                              &g_missing, &g_ui,        &g_audio, &g_ads};
 
 void record(benchmark::State& state, AllocRecord& r, uint64_t allocs) {
     const int64_t iterations = state.iterations() > 0 ? state.iterations() : 1;
@@ -474,6 +477,38 @@ void BM_AudioFrame100Sources(benchmark::State& state) {
     record(state, g_audio, allocs);
 }
 BENCHMARK(BM_AudioFrame100Sources);
+
+// A banner up and a rewarded advert counting down over the menus: the advert service's frame
+// (its queue, the countdown label, the banner strip) allocates nothing.
+void BM_AdvertFrame(benchmark::State& state) {
+    Rig rig;
+    engine::AdSettings settings;
+    settings.autoClose = false;
+    settings.tavix.loadDelaySeconds = 0;
+    settings.tavix.showSeconds = 100000;
+    rig.engine.ads().setSettings(settings);
+    engine::SimulatedAdNetwork& net = *rig.engine.ads().simulated(engine::AdService::kTavix);
+    net.initialize("bench", true);
+    const engine::AdId banner = net.create(engine::AdFormat::Banner, "banner", nullptr);
+    const engine::AdId video = net.create(engine::AdFormat::Rewarded, "video", nullptr);
+    net.load(banner);
+    net.load(video);
+    rig.driver.step();
+    net.show(video);
+    for (int i = 0; i < kWarmupRuns; ++i)
+        rig.driver.step();
+
+    const uint64_t before = bench::allocationCount();
+    for (auto _ : state)
+        rig.driver.step();
+    const uint64_t allocs = bench::allocationCount() - before;
+    engine::SimulatedAdNetwork::BannerView view;
+    if (!expect(state, g_ads, rig.engine.ads().showing() && net.visibleBanner(view),
+                "the advert and the banner were not on screen"))
+        return;
+    record(state, g_ads, allocs);
+}
+BENCHMARK(BM_AdvertFrame);
 
 // ---- checks -----------------------------------------------------------------------------
 

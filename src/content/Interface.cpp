@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "content/Adverts.h"
 #include "content/InterfacePages.h"
 #include "content/UiKit.h"
 #include "engine/app/Engine.h"
@@ -45,6 +46,7 @@ void buildInterface(engine::GameObject& uiRoot) {
     ui::buildHud(canvas(uiRoot, "HudCanvas", 0, false), *ui);
     ui::buildMenuPages(canvas(uiRoot, "MenuCanvas", 1, true), *ui);
     ui::buildPopups(canvas(uiRoot, "PopupCanvas", 30, true), *ui);
+    ui::placeBannerTriggers(*ui);
 }
 
 namespace ui {

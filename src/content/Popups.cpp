@@ -2,6 +2,7 @@
 // the coin store, which is a test store and says so.
 #include <string>
 
+#include "content/Adverts.h"
 #include "content/InterfacePages.h"
 #include "content/UiKit.h"
 #include "engine/app/Engine.h"
@@ -147,7 +148,7 @@ void options(GameObject& holder, PopupsMan& pm, UIManager& ui) {
 
 void store(GameObject& holder, PopupsMan& pm) {
     GameObject& p = popupOf(holder, "Store");
-    GameObject& c = popupCard(p, {980, 520}, "COIN STORE", pm);
+    GameObject& c = popupCard(p, {980, 620}, "COIN STORE", pm);
     label(c, "TestStore", {{0.5f, 0}, {0, 118}, {900, 36}},
           "TEST STORE: no money is charged; coins are added for testing", 24, colors::kAmber);
     const auto& items = game::GameSetup::Instance().iapItems;
@@ -166,6 +167,13 @@ void store(GameObject& holder, PopupsMan& pm) {
         label(o, "Price", {{0.5f, 1}, {0, -22}, {w - 20, 32}}, "test  " + items[i].price, 22,
               colors::kWhite);
     }
+    // Free coins for a rewarded video, offered while one is ready.
+    ButtonStyle video = secondary();
+    video.sprite = "icon_play";
+    engine::Button& free = button(c, "FreeCoins", {{0.5f, 1}, {0, -30}, {460, 76}, {0.5f, 1}},
+                                  "FREE " + std::to_string(kVideoCoins) + " COINS", nullptr, video);
+    rewardedOnClick(free.gameObject(),
+                    [] { game::PlayerDataPersistant::Instance().AddCoins(kVideoCoins); });
     pm.popups.emplace_back(&p);
 }
 

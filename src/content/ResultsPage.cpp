@@ -1,7 +1,8 @@
-// The results: a save-me panel first (continue for coins; the advert continue waits for the
-// adverts), then six rows counted up, the totals and the ways out.
+// The results: a save-me panel first (continue for coins, or for a rewarded video while one is
+// ready), then six rows counted up, the totals and the ways out, which show an interstitial.
 #include <string>
 
+#include "content/Adverts.h"
 #include "content/InterfacePages.h"
 #include "content/UiKit.h"
 #include "engine/app/Engine.h"
@@ -23,7 +24,7 @@ using game::GameOverPage;
 
 void saveMe(GameObject& page, GameOverPage& results) {
     engine::Image& card =
-        panel(page, "SaveMe", {{0.5f, 0.5f}, {0, 0}, {720, 430}}, colors::kPanel, 28);
+        panel(page, "SaveMe", {{0.5f, 0.5f}, {0, 0}, {720, 520}}, colors::kPanel, 28);
     GameObject& c = card.gameObject();
     // Time out or a wrecked car: the same offer.
     label(c, "Title", {{0.5f, 0}, {0, 62}, {660, 70}}, "KEEP RACING?", 60, colors::kAmber);
@@ -38,10 +39,15 @@ void saveMe(GameObject& page, GameOverPage& results) {
         [&results] { results.OnClickAgainstCoins(); }, pay);
     ButtonStyle ad = secondary();
     ad.sprite = "icon_play";
-    engine::Button& advert = button(c, "WatchAdvert", {{0.5f, 0}, {0, 190}, {460, 96}, {0.5f, 0}},
+    ad.fontSize = 30;
+    engine::Button& advert = button(c, "WatchAdvert", {{0.5f, 0}, {0, 300}, {460, 80}, {0.5f, 0}},
                                     "WATCH AN ADVERT", nullptr, ad);
     results.saveMeAdBtn = &advert.gameObject();
-    advert.gameObject().setActive(false);
+    // The continue a rewarded video pays for: the same as the coins buy.
+    rewardedOnClick(advert.gameObject(), [&results] {
+        results.PlayAd();
+        results.OnClickSaveMe();
+    });
     button(
         c, "NoThanks", {{0.5f, 1}, {0, -36}, {300, 76}, {0.5f, 1}}, "NO THANKS",
         [&results] { results.DontContinue(); }, secondary());
@@ -83,14 +89,16 @@ void summary(GameObject& page, GameOverPage& results) {
                                           "0", 50, colors::kAmber, Text::Align::Right);
     ButtonStyle map;
     map.sprite = "icon_flag";
-    button(
+    engine::Button& toMap = button(
         c, "Map", {{0.5f, 1}, {150, -30}, {280, 84}, {0.5f, 1}}, "WORLD MAP",
         [&results] { results.OnClickQuitRestart(false); }, map);
+    interstitialOnClick(toMap.gameObject());
     ButtonStyle home = secondary();
     home.sprite = "icon_back";
-    button(
+    engine::Button& toMenu = button(
         c, "MainMenu", {{0.5f, 1}, {-150, -30}, {280, 84}, {0.5f, 1}}, "MAIN MENU",
         [&results] { results.BacktoMainMenu(); }, home);
+    interstitialOnClick(toMenu.gameObject());
     results.gameOverPanel = &c;
     c.setActive(false);
 }

@@ -1,5 +1,6 @@
 #include "content/Templates.h"
 
+#include "content/Adverts.h"
 #include "content/CarFeedback.h"
 #include "content/CarModels.h"
 #include "content/CarPreviews.h"
@@ -161,6 +162,7 @@ void registerTemplates(engine::Engine& engine) {
     registerCarPreviews(engine);
     makeCheckpointGate(engine);
     registerRoadObjects(engine);
+    registerAdsManagerTemplate(engine);
 }
 
 }  // namespace content

@@ -40,7 +40,8 @@ void AutoplayRun::writeReport(nlohmann::json& report) const {
                          {{"type", r.missionType},
                           {"progress", r.missionProgress},
                           {"target", r.missionTarget},
-                          {"done", r.missionDone}}}});
+                          {"done", r.missionDone}}},
+                        {"advert_continues", r.advertContinues}});
     }
     report["runs"] = runs;
     report["focus_moves"] = p->focusMoves;

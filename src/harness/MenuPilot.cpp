@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/ads/AdService.h"
 #include "engine/app/Engine.h"
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
@@ -172,6 +173,7 @@ void MenuPilot::readResults() {
             r.missionDone = mission->isDone;
         }
     }
+    r.advertContinues = advertContinues_;
     records.push_back(r);
 }
 
@@ -181,6 +183,12 @@ void MenuPilot::actOnPage(std::string_view page) {
         game::GameOverPage* results = hud ? hud->gameOverPage.get() : nullptr;
         if (!results) return;
         if (shown(results->saveMePanel.get())) {
+            // One second chance a run for watching a video, when the offer is there.
+            engine::Button* advert = buttonAt("HudCanvas/HUD/Results/SaveMe/WatchAdvert");
+            if (advert && advertContinues_ == 0) {
+                if (pressByFocus(advert)) ++advertContinues_;
+                return;
+            }
             pressByFocus(buttonAt("HudCanvas/HUD/Results/SaveMe/NoThanks"));
             return;
         }
@@ -206,6 +214,7 @@ void MenuPilot::actOnPage(std::string_view page) {
     }
     if (page == "BuyBooster") {
         runRecorded_ = false;
+        advertContinues_ = 0;
         onBoosterShop();
     } else if (page == "LandingPage") {
         onLanding();
@@ -291,6 +300,8 @@ void MenuPilot::update() {
     const std::string_view page = visiblePage();
     notePage(page);
     driving(page == "InGame");
+    // An advert over the game takes every press; the pilot watches it to its end.
+    if (engine().ads().showing()) return;
     if (now(engine()) < nextActionAt_) return;
     nextActionAt_ = now(engine()) + kThinkSeconds;
     actOnPage(page);

@@ -2,9 +2,10 @@
 // the keyboard focus to the button it wants and pressing it (landing, where it claims the
 // daily bonus when one is offered → garage, where it buys an upgrade step it can afford →
 // game mode → map → booster shop, where it buys a booster it can afford), drives the race
-// with the look-ahead lane rule on the keys, declines the continue on the results, reads them
-// and goes back to the landing page; N times. It keeps what the report says: the pages shown,
-// the purchases and each run's outcome.
+// with the look-ahead lane rule on the keys, takes the continue a rewarded video pays for once
+// a run when one is offered and otherwise declines it, reads the results and goes back to the
+// landing page; N times. While an advert is on screen it waits, as a player watches. It keeps what
+// the report says: the pages shown, the purchases and each run's outcome.
 #pragma once
 
 #include <string>
@@ -43,6 +44,7 @@ class MenuPilot : public engine::Component {
         int missionProgress = 0;
         int missionTarget = 0;
         bool missionDone = false;
+        int advertContinues = 0;  // second chances a rewarded video paid for
     };
     std::vector<std::string> pages;
     std::vector<float> pageTimes;  // seconds of the engine's clock at which each came
@@ -83,6 +85,7 @@ class MenuPilot : public engine::Component {
     engine::Ref<engine::Button> target_;
     bool upgradeTried_ = false;  // this garage visit
     bool boosterTried_ = false;  // this booster shop visit
+    int advertContinues_ = 0;    // this run
 };
 
 }  // namespace harness

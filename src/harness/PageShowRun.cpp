@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ads/AdService.h"
 #include "engine/app/Engine.h"
+#include "game/ads/AdsManager.h"
 #include "engine/scene/GameObject.h"
 #include "game/race/GameCore.h"
 #include "game/ui/LandingPage.h"
@@ -53,6 +55,23 @@ engine::Routine PageShowRun::openPage(engine::Engine& engine, int mainScene) {
     if (page_ == "ranks") ui->ShowPopup(1);
     if (page_ == "options") ui->ShowPopup(0);
     if (page_ == "store") ui->ShowPurchaseScreen();
+    if (page_ == "interstitial" || page_ == "rewarded") {
+        const bool rewarded = page_ == "rewarded";
+        co_await engine::WaitUntil{[rewarded] {
+            game::AdsManager* m = game::AdsManager::Existing();
+            return m && (rewarded ? m->FncCheckRewardedAvailable({})
+                                  : m->FncCheckInterstitialAvailable({}));
+        }};
+        game::AdsManager* m = game::AdsManager::Existing();
+        if (!m) co_return;
+        if (rewarded) {
+            m->FncShowRewarded({});
+        } else {
+            m->FncShowInterstitial({});
+        }
+        shown_ = engine.ads().showing();
+        co_return;
+    }
     shown_ = true;
 }
 

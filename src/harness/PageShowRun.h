@@ -1,5 +1,6 @@
 // The run of --page NAME (with --screenshot): the game as it starts, then one page of the menus
-// or a popup opened as a player would reach it, so that each can be pictured.
+// or a popup opened as a player would reach it, or a test advert shown over the landing page
+// once the networks have one, so that each can be pictured.
 #pragma once
 
 #include <string>
@@ -16,7 +17,7 @@ class PageShowRun : public RunMode {
     static bool known(std::string_view page);
     static const char* names() {
         return "landing, garage, gamemode, map, booster, daily, ranks, "
-               "options, store";
+               "options, store, interstitial, rewarded";
     }
 
     // `page`: one of the names --page takes (another opens nothing); `car`: the car the

@@ -193,11 +193,27 @@ const std::vector<OptionDef>& optionTable() {
          }},
         {"--page", "NAME",
          "with --screenshot: open a page or popup first (landing, garage, gamemode, map, "
-         "booster, daily, ranks, options, store)",
+         "booster, daily, ranks, options, store), or show a test advert over the landing "
+         "page (interstitial, rewarded)",
          [](Options& o, const std::string& v) {
              o.page = v;
              return std::find(pageNames().begin(), pageNames().end(), v) != pageNames().end();
          }},
+        {"--ads-settings", "FILE",
+         "how the simulated advert networks behave (JSON: fill, delays, outcomes)",
+         [](Options& o, const std::string& v) {
+             o.adsSettingsFile = v;
+             return !v.empty();
+         }},
+        {"--ads-fill", "PERCENT",
+         "the share of advert loads the networks fill (0 .. 100, default 100)",
+         [](Options& o, const std::string& v) { return parseIndex(v, 100, o.adsFill); }},
+        {"--ads-delay", "SECONDS", "how long an advert load takes (0 .. 3600, default 1)",
+         [](Options& o, const std::string& v) {
+             return parseNonNegative(v, o.adsDelay) && o.adsDelay <= 3600;
+         }},
+        {"--ads-offline", nullptr, "the device has no network: no advert loads",
+         [](Options& o, const std::string&) { return o.adsOffline = true; }},
         {"--help", nullptr, "print this help and exit",
          [](Options& o, const std::string&) { return o.help = true; }},
     };
@@ -331,8 +347,9 @@ const OptionDef* findOption(const std::string& arg) {
 }  // namespace
 
 const std::vector<std::string>& pageNames() {
-    static const std::vector<std::string> names = {
-        "landing", "garage", "gamemode", "map", "booster", "daily", "ranks", "options", "store"};
+    static const std::vector<std::string> names = {"landing", "garage",       "gamemode", "map",
+                                                   "booster", "daily",        "ranks",    "options",
+                                                   "store",   "interstitial", "rewarded"};
     return names;
 }
 

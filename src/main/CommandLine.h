@@ -45,6 +45,12 @@ struct Options {
     // The game window's size; 0: the one the player left it at.
     int windowWidth = 0;
     int windowHeight = 0;
+    // The simulated advert networks: a settings file, and what the command line sets over it
+    // (fill percent 0 .. 100 and load delay in seconds; -1 where not given).
+    std::string adsSettingsFile;
+    int adsFill = -1;
+    double adsDelay = -1;
+    bool adsOffline = false;
     // The UTC day the run starts on (engine::Calendar ticks of its midnight); 0: today's.
     int64_t dateTicks = 0;
 };

@@ -7,6 +7,8 @@
 
 #include "content/Catalogue.h"
 #include "content/Templates.h"
+#include "engine/ads/AdService.h"
+#include "engine/ads/AdSettings.h"
 #include "game/base/GameSetup.h"
 
 namespace rushline {
@@ -57,6 +59,21 @@ bool loadConfiguration(const std::string& file, engine::Engine& engine, bool hea
     }
     game::GameSetup::SetInstance(std::move(setup));
     return true;
+}
+
+void applyAdSettings(const Options& options, engine::Engine& engine) {
+    engine::AdSettings settings;
+    if (!options.adsSettingsFile.empty()) {
+        for (const std::string& problem :
+             engine::AdSettings::readFile(options.adsSettingsFile, settings))
+            std::cerr << "rushline: " << problem << "\n";
+    }
+    for (engine::AdNetworkSettings* n : {&settings.tavix, &settings.mervo}) {
+        if (options.adsFill >= 0) n->fillPercent = options.adsFill;
+        if (options.adsDelay >= 0) n->loadDelaySeconds = static_cast<float>(options.adsDelay);
+    }
+    if (options.adsOffline) settings.online = false;
+    engine.ads().setSettings(settings);
 }
 
 std::optional<std::string> unknownChoice(const Options& options) {

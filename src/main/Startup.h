@@ -19,6 +19,10 @@ std::string configurationFile(const Options& options, const char* argv0);
 // Loads and checks the configuration asset; on failure says why (and where) and returns false.
 bool loadConfiguration(const std::string& file, engine::Engine& engine, bool headless);
 
+// The advert networks' settings: the --ads-settings file (each bad field named on stderr, its
+// default kept) and the --ads-* options over it.
+void applyAdSettings(const Options& options, engine::Engine& engine);
+
 // What is wrong with --world or --car for the loaded configuration, for the user.
 std::optional<std::string> unknownChoice(const Options& options);
 

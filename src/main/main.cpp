@@ -17,6 +17,7 @@
 #include "harness/RenderBenchRun.h"
 #include "harness/ScreenshotRun.h"
 #include "harness/TrackTestRun.h"
+#include "main/AdsReport.h"
 #include "main/CommandLine.h"
 #include "main/ReportFile.h"
 #include "main/Startup.h"
@@ -78,9 +79,10 @@ int runInWindow(engine::Engine& engine, const rushline::Options& opt, harness::R
 }
 
 // The exit status: 0, or 1 when the report could not be written.
-int writeReport(const rushline::Options& opt, const harness::RunMode* mode, const RunTotals& totals,
-                double wallSeconds) {
+int writeReport(engine::Engine& engine, const rushline::Options& opt, const harness::RunMode* mode,
+                const RunTotals& totals, double wallSeconds) {
     nlohmann::json report;
+    rushline::writeAdsReport(engine, report);
     report["frames"] = totals.frames;
     report["simulated_seconds"] = totals.simulatedSeconds;
     report["wall_seconds"] = wallSeconds;
@@ -126,6 +128,7 @@ int main(int argc, char** argv) {
         std::cerr << "rushline: " << *unknown << "\n";
         return 2;
     }
+    rushline::applyAdSettings(opt, engine);
     const content::SceneIndices scenes = content::registerScenes(engine.scenes());
     const std::unique_ptr<harness::RunMode> mode = pickRunMode(opt);
     // The game opens on its splash, which loads the main scene; the harness modes skip it.
@@ -152,7 +155,7 @@ int main(int argc, char** argv) {
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (!opt.reportFile.empty()) {
-        if (const int status = writeReport(opt, mode.get(), totals, wall)) return status;
+        if (const int status = writeReport(engine, opt, mode.get(), totals, wall)) return status;
     }
     std::printf("frames %llu, simulated %.3f s, wall %.3f s\n",
                 static_cast<unsigned long long>(totals.frames), totals.simulatedSeconds, wall);

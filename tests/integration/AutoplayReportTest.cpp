@@ -70,10 +70,14 @@ TEST_F(AutoplayReport, EachRunGoesThroughTheMenusAndTheProfileKeepsTheCredit) {
                                            "BuyBooster",  "InGame", "Results"};
     std::vector<std::string> pages = doc["pages"].get<std::vector<std::string>>();
     // A fresh profile is greeted once by the daily bonus (the player claims it), then the loop
-    // twice, in order, and the landing page at the end.
+    // twice, in order, and the landing page at the end. A second chance a video paid for
+    // takes the run back to the race and to its results once more.
     std::vector<std::string> expected = {"DailyBonus"};
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) {
         expected.insert(expected.end(), loop.begin(), loop.end());
+        for (int k = 0; k < doc["runs"][i]["advert_continues"].get<int>(); ++k)
+            expected.insert(expected.end(), {"InGame", "Results"});
+    }
     expected.push_back("LandingPage");
     EXPECT_EQ(pages, expected);
     for (const json& run : doc["runs"]) {

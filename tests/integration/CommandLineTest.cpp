@@ -76,7 +76,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"dateSigned", {"--date", "+026-01-01"}, "'+026-01-01' for --date"},
         BadArgs{"dateSlashes", {"--date", "2026/12/25"}, "'2026/12/25' for --date"},
         BadArgs{"unknownPage", {"--page", "cellar"}, "'cellar' for --page"},
-        BadArgs{"unknownMode", {"--race", "--mode", "sideways"}, "'sideways' for --mode"}),
+        BadArgs{"unknownMode", {"--race", "--mode", "sideways"}, "'sideways' for --mode"},
+        // Advert networks: a share of loads and a delay that exist.
+        BadArgs{"adsFillAbove100", {"--ads-fill", "101"}, "'101' for --ads-fill"},
+        BadArgs{"adsFillNegative", {"--ads-fill", "-1"}, "'-1' for --ads-fill"},
+        BadArgs{"adsFillFraction", {"--ads-fill", "50.5"}, "'50.5' for --ads-fill"},
+        BadArgs{"adsDelayNegative", {"--ads-delay", "-2"}, "'-2' for --ads-delay"},
+        BadArgs{"adsDelayNan", {"--ads-delay", "nan"}, "'nan' for --ads-delay"},
+        BadArgs{"adsDelayHuge", {"--ads-delay", "1e9"}, "'1e9' for --ads-delay"},
+        BadArgs{"adsFillMissing", {"--ads-fill"}, "--ads-fill needs a value"},
+        BadArgs{"adsOfflineTwice", {"--ads-offline", "--ads-offline"}, "given twice"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Which options go together: every rule of the parser's table, broken and kept.
@@ -192,6 +201,25 @@ TEST(CommandLine, GoodValuesAreTaken) {
     EXPECT_EQ(r.options.dataDir, "/tmp/x");
 }
 
+TEST(CommandLine, TheAdvertOptionsAreTakenAndLeftUnsetWhenNotGiven) {
+    auto none = parseCommandLine({"--headless"});
+    ASSERT_FALSE(none.error.has_value());
+    EXPECT_EQ(none.options.adsFill, -1);
+    EXPECT_LT(none.options.adsDelay, 0);
+    EXPECT_FALSE(none.options.adsOffline);
+    auto r = parseCommandLine({"--headless", "--ads-fill", "0", "--ads-delay", "2.5",
+                               "--ads-offline", "--ads-settings", "ads.json"});
+    ASSERT_FALSE(r.error.has_value()) << *r.error;
+    EXPECT_EQ(r.options.adsFill, 0);
+    EXPECT_DOUBLE_EQ(r.options.adsDelay, 2.5);
+    EXPECT_TRUE(r.options.adsOffline);
+    EXPECT_EQ(r.options.adsSettingsFile, "ads.json");
+    for (const char* page : {"interstitial", "rewarded"}) {
+        auto shot = parseCommandLine({"--page", page, "--screenshot", "a.png", "--at", "6"});
+        EXPECT_FALSE(shot.error.has_value()) << page;
+    }
+}
+
 TEST(CommandLine, ADateIsTheMidnightOfThatUtcDay) {
     struct Case {
         const char* text;
@@ -213,7 +241,8 @@ TEST(CommandLine, ADateIsTheMidnightOfThatUtcDay) {
 TEST(CommandLine, UsageListsEveryOption) {
     const std::string u = rushline::usage();
     for (const char* o :
-         {"--headless", "--frames", "--seconds", "--seed", "--data-dir", "--help"}) {
+         {"--headless", "--frames", "--seconds", "--seed", "--data-dir", "--ads-fill",
+          "--ads-delay", "--ads-offline", "--ads-settings", "--help"}) {
         EXPECT_NE(u.find(o), std::string::npos) << o;
     }
 }
@@ -274,6 +303,23 @@ TEST_F(Executable, ABrokenConfigurationIsReportedWithFileAndFieldAndExitsWithTwo
         runCommand(run("--headless --frames 5 --config " + (dir / "nope.json").string()));
     EXPECT_EQ(missing.status, 2) << missing.out;
     EXPECT_NE(missing.out.find("nope.json"), std::string::npos) << missing.out;
+}
+
+TEST_F(Executable, ABrokenAdvertSettingsFileIsNamedWithItsFieldAndTheRunGoesOnWithDefaults) {
+    std::filesystem::create_directories(dir);
+    const std::string ads = (dir / "ads.json").string();
+    std::ofstream(ads) << R"({"networks": {"Tavix": {"fill_percent": "lots"}}})";
+    auto r = runCommand(
+        run("--headless --frames 5 --ads-settings " + ads + " --data-dir " + dir.string()));
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(ads + ": field \"networks.Tavix.fill_percent\""), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("frames 5"), std::string::npos) << r.out;
+    std::ofstream(ads) << "{ not json";
+    auto garbled = runCommand(
+        run("--headless --frames 5 --ads-settings " + ads + " --data-dir " + dir.string()));
+    EXPECT_EQ(garbled.status, 0) << garbled.out;
+    EXPECT_NE(garbled.out.find(ads + ": not a JSON object"), std::string::npos) << garbled.out;
 }
 
 TEST_F(Executable, OptionsThatCannotGoTogetherAreUsageErrors) {

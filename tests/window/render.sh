@@ -79,6 +79,19 @@ fi
 run splash --screenshot "$shots/splash.png" --at 0.22 || fail "no screenshot of the splash"
 run menus --screenshot "$shots/menus.png" --at 2 || fail "no screenshot of the menus"
 
+# A test advert over the landing page, once the simulated network has one: on screen when shot,
+# its countdown still running, and the banner of the landing page below it.
+for kind in interstitial rewarded; do
+    if run "$kind" --page "$kind" --screenshot "$shots/$kind.png" --at 6 \
+        --report "$shots/$kind.json"; then
+        grep -q '"page_shown": true' "$shots/$kind.json" ||
+            fail "the $kind advert was not on screen"
+        grep -q '"kind": "banner"' "$shots/$kind.json" || fail "no banner under the $kind advert"
+    else
+        fail "no screenshot of the $kind advert"
+    fi
+done
+
 # Usage errors exit 2 with a message; an unwritable picture exits 1 with one.
 expect() {
     local want=$1 mentions=$2

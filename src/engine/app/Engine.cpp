@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/ads/AdService.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -26,6 +27,7 @@ Engine::Engine(const EngineConfig& config)
       physics_(std::make_unique<PhysicsWorld>()),
       world_(std::make_unique<SceneWorld>(*this, routines_, time_)) {
     current_ = this;
+    ads_ = std::make_unique<AdService>(*this);
     calendar_.setStartTicks(config.startDateTicks);
     Log::setFrameCounter(&frameCounter_);
     Log::prepareHistory();
@@ -54,6 +56,8 @@ void Engine::simulate() {
         time_.endFixedStep();
         world_->runStarts();
     }
+    // Advert notifications come on the main loop, before the frame's updates.
+    ads_->update();
     world_->runPhase(Phase::Update);
     routines_.resumeFrameWaits();
     world_->runPhase(Phase::LateUpdate);

@@ -26,6 +26,7 @@
 
 namespace engine {
 
+class AdService;
 class PreferenceStore;
 class PhysicsWorld;
 class Input;
@@ -66,6 +67,8 @@ class Engine {
     RenderWorld& render() { return *renderWorld_; }
     AudioWorld& audio() { return *audio_; }
     const AudioWorld& audio() const { return *audio_; }
+    // The simulated advert networks and the advert on screen.
+    AdService& ads() { return *ads_; }
     const RenderWorld& render() const { return *renderWorld_; }
     // Label sizes, headless as in the window.
     TextMetrics& textMetrics() { return *textMetrics_; }
@@ -152,6 +155,8 @@ class Engine {
     // Before the scenes: the components leave the world when the scenes go.
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<SceneWorld> world_;
+    // After the scenes, so it goes first: the advert widgets it holds are scene objects.
+    std::unique_ptr<AdService> ads_;
     std::function<void(float)> physicsStep_;
     std::deque<SingletonSlot> singletons_;  // deque: a slot stays put while others are added
     uint64_t frameCounter_ = 0;

@@ -125,6 +125,8 @@ class GamePlay : public Singleton<GamePlay>, public RaceTuning, public RaceRules
     float GameplayTimeForCheckpoint() const { return checkpointShowTime; }
     float InitGameplayTime() const { return initGameplayTime; }
     bool Gameplaystarted() const override { return gameplaystarted; }
+    // The run has ended (time or health) and no second chance has taken it up again.
+    bool RunEnded() const { return runEnded_; }
     int CheckpointCounter() const { return checkpointCounter; }
     // Seconds the last checkpoint added (0 before the first one of a run).
     float LastCheckpointGain() const { return lastCheckpointGain_; }

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "game/ads/AdHandler.h"
 #include "game/base/SafeMath.h"
 #include "game/base/TimeManager.h"
 #include "game/race/DataForUI.h"
@@ -39,10 +40,15 @@ void GameOverPage::SetActive(bool state) {
 
 void GameOverPage::onEnable() {
     run_->credited = false;
-    // Every opening offers the second chance first; the advert one waits for the adverts.
+    // Every opening offers the second chance first. The advert one is shown again so that its
+    // trigger looks whether a rewarded video is ready (and hides it if not); without a trigger
+    // it stays hidden.
     if (engine::GameObject* p = saveMePanel.get()) p->setActive(true);
     if (engine::GameObject* p = gameOverPanel.get()) p->setActive(false);
-    if (engine::GameObject* b = saveMeAdBtn.get()) b->setActive(false);
+    if (engine::GameObject* b = saveMeAdBtn.get()) {
+        b->setActive(false);
+        if (b->getComponent<AdHandler>()) b->setActive(true);
+    }
     ComputeProgress();
     freezePlayer();
 }

@@ -36,7 +36,7 @@ class GameOverPage : public engine::Component, public engine::ResetOnCopyBase<Ga
     static constexpr int kSaveMeSeconds = 10;
 
     engine::Ref<engine::Button> saveMeBtn;
-    // The advert continue; hidden until a rewarded advert can pay for it.
+    // The advert continue; shown while a rewarded video can pay for it (its trigger decides).
     engine::Ref<engine::GameObject> saveMeAdBtn;
     engine::Ref<engine::GameObject> saveMePanel;
     engine::Ref<engine::GameObject> gameOverPanel;

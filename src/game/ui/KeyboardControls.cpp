@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/ads/AdService.h"
 #include "engine/app/Engine.h"
 #include "engine/events/Events.h"
 #include "engine/input/Input.h"
@@ -71,6 +72,8 @@ engine::GameObject* KeyboardControls::player() {
 }
 
 void KeyboardControls::update() {
+    // An advert on screen takes the keys as it takes the pointer (its close has the focus).
+    if (engine().ads().showing()) return;
     engine::Input& in = engine().input();
     engine::GameObject* car = player();
 
