@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -83,6 +84,10 @@ bool readRecordingFile(const std::string& file, engine::InputRecording& out, std
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.seekg(0);
+    if (!std::filesystem::is_regular_file(file)) {
+        error = file + ": not a recording (not a file)";
+        return false;
+    }
     if (size < 0 || size > kMaxRecordingBytes) {
         error = file + ": not a recording (too large, or not a file)";
         return false;
@@ -147,6 +152,27 @@ std::optional<std::vector<std::string>> replayCommandLine(const std::vector<std:
         if (g.value) merged.push_back(std::move(*g.value));
     }
     return merged;
+}
+
+std::optional<Options> replayOptions(const std::vector<std::string>& args,
+                                     const engine::InputRecording& recording,
+                                     const std::string& file, std::string& error) {
+    const auto merged = replayCommandLine(args, recording, file, error);
+    if (!merged) return std::nullopt;
+    ParseResult parsed = parseCommandLine(*merged);
+    if (!parsed.error) return parsed.options;
+    // The line to blame: the first recorded option from which on the options fail this way.
+    int line = 0;
+    engine::InputRecording prefix = recording;
+    for (size_t n = 1; n <= recording.options.size() && line == 0; ++n) {
+        prefix.options.assign(recording.options.begin(), recording.options.begin() + n);
+        std::string unused;
+        const auto words = replayCommandLine(args, prefix, file, unused);
+        if (words && parseCommandLine(*words).error == parsed.error)
+            line = recording.options[n - 1].line;
+    }
+    error = at(file, line) + ": the recorded options are refused: " + *parsed.error;
+    return std::nullopt;
 }
 
 }  // namespace rushline

@@ -38,4 +38,11 @@ std::optional<std::vector<std::string>> replayCommandLine(const std::vector<std:
                                                           const std::string& file,
                                                           std::string& error);
 
+// The options of the run that `recording` replays, with those of `args` (the replay's command
+// line) merged in as replayCommandLine does; nothing, with why in `error` (the file and the line
+// to blame), when they are refused.
+std::optional<Options> replayOptions(const std::vector<std::string>& args,
+                                     const engine::InputRecording& recording,
+                                     const std::string& file, std::string& error);
+
 }  // namespace rushline

@@ -123,20 +123,14 @@ int refuse(const std::string& why) {
 int prepareReplay(const std::vector<std::string>& args, rushline::Options& opt,
                   engine::InputRecording& recording) {
     std::string error;
-    std::optional<std::vector<std::string>> merged;
+    std::optional<rushline::Options> replay;
     if (rushline::readRecordingFile(opt.replayFile, recording, error))
-        merged = rushline::replayCommandLine(args, recording, opt.replayFile, error);
-    if (!merged) {
+        replay = rushline::replayOptions(args, recording, opt.replayFile, error);
+    if (!replay) {
         std::cerr << "rushline: cannot replay " << error << "\n";
         return 2;
     }
-    const rushline::ParseResult parsed = rushline::parseCommandLine(*merged);
-    if (parsed.error) {
-        std::cerr << "rushline: cannot replay " << opt.replayFile
-                  << ": its options are refused: " << *parsed.error << "\n";
-        return 2;
-    }
-    opt = parsed.options;
+    opt = *replay;
     opt.scripted = recording.scripted;
     // The recorded run's length: a player may have closed the window at any frame.
     opt.frames = recording.frames;
