@@ -420,8 +420,8 @@ bool Reader::read(InputRecording& r, std::string& error) {
         if (line.substr(0, 4) == "end ") {
             if (!clockSeen) return fail("no clock line before the inputs", error);
             Words w(line.substr(4));
-            if (!number(w.next(), r.frames) || !w.done())
-                return fail("the end line should be \"end FRAMES\"", error);
+            if (!number(w.next(), r.frames) || r.frames == 0 || !w.done())
+                return fail("the end line should be \"end FRAMES\", one frame or more", error);
             if (!r.entries.empty() && r.entries.back().frame > r.frames)
                 return fail("the end comes before the last input's frame", error);
             ended = true;

@@ -133,6 +133,7 @@ TEST(InputRecording, DamagedOrForeignFilesAreRefusedWithTheirLine) {
         {"frames out of order", head + "5 key A 1\n4 key A 0\nend 5\n", 7, "comes after frame 5"},
         {"end before the last input", head + "5 key A 1\nend 4\n", 7, "end comes before"},
         {"lines after the end", head + "end 4\n5 key A 1\n", 7, "after the end"},
+        {"no frames", head + "end 0\n", 6, "one frame or more"},
         {"empty line", head + "\nend 4\n", 6, "an empty line"},
         {"header among inputs", head + "1 key A 1\noption --race\nend 4\n", 7, "header line"},
         {"time on a fixed clock", head + "1 time 0.5\nend 4\n", 6, "fixed clock"},
