@@ -1,5 +1,6 @@
 #include "engine/input/InputRecording.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -187,6 +188,15 @@ bool number(std::optional<std::string_view> word, T& out) {
     return true;
 }
 
+// "--" and lower-case words joined by dashes, as every option is: nothing a line end or an
+// escape could change on the way back.
+bool optionName(std::string_view name) {
+    if (name.size() < 3 || name.substr(0, 2) != "--") return false;
+    return std::all_of(name.begin() + 2, name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+    });
+}
+
 bool flag(std::optional<std::string_view> word, bool& out) {
     if (word != "0" && word != "1") return false;
     out = word == "1";
@@ -337,7 +347,7 @@ bool Reader::headerLine(std::string_view line, InputRecording& r, bool& clockSee
     if (key == "option") {
         InputRecording::Option o;
         const auto name = w.next();
-        if (!name || name->size() < 3 || name->substr(0, 2) != "--")
+        if (!name || !optionName(*name))
             return fail("an option line needs an option name such as --seed", error);
         o.name = std::string(*name);
         // A space after the name starts the value, which may be empty or hold spaces.
