@@ -67,37 +67,29 @@ struct RunCase {
 // script's weave on an empty road, and the menus, a race and the results played by the pilot.
 const std::vector<RunCase>& runCases() {
     static const std::vector<RunCase> cases = {
-        {"race in traffic", "--seed 7 --race --world 0 --car 0 --seconds 45 --nitro 1"},
+        {"race in traffic", "--seed 7 --race --world 0 --car 0 --seconds 40 --nitro 1"},
         {"weave on an empty road", "--seed 3 --race --world 1 --car 2 --seconds 30 --no-traffic"},
-        {"autoplay", "--seed 5 --autoplay --runs 1 --date 2026-12-25"},
+        {"autoplay", "--seed 5 --autoplay --runs 1 --date 2026-12-25 --seconds 100"},
     };
     return cases;
 }
 
-TEST_F(Replay, TheSameSeedGivesTheSameReportByteForByte) {
-    for (const RunCase& c : runCases()) {
-        const std::string first = run(c.args);
-        const std::string second = run(c.args);
-        ASSERT_FALSE(first.empty()) << c.name;
-        EXPECT_EQ(first, second) << c.name;
-        EXPECT_EQ(first.find("wall"), std::string::npos)
-            << c.name << ": the wall clock has no place in a report that repeats";
-    }
-    // The comparison sees a difference where there is one.
-    EXPECT_NE(run("--seed 8 --race --world 0 --car 0 --seconds 45 --nitro 1"),
-              run(runCases()[0].args));
-}
-
-TEST_F(Replay, ARecordedRunReplaysToTheSameReport) {
+TEST_F(Replay, TheSameSeedGivesTheSameReportAndARecordedRunReplaysToIt) {
     for (const RunCase& c : runCases()) {
         const fs::path recording = dir / "run.rec";
         const std::string recorded = run(c.args + " --record " + recording.string());
         ASSERT_FALSE(recorded.empty()) << c.name;
+        EXPECT_EQ(run(c.args), recorded) << c.name << ": a second run with the same seed";
+        EXPECT_EQ(recorded.find("wall"), std::string::npos)
+            << c.name << ": the wall clock has no place in a report that repeats";
         const std::string text = slurp(recording);
         EXPECT_EQ(text.rfind("rushline-inputs 1\n", 0), 0u) << c.name;
         EXPECT_NE(text.find(" key "), std::string::npos) << c.name << ": no keys recorded";
-        EXPECT_EQ(replay(recording), recorded) << c.name;
+        EXPECT_EQ(replay(recording), recorded) << c.name << ": the replay";
     }
+    // The comparison sees a difference where there is one.
+    EXPECT_NE(run("--seed 8 --race --world 0 --car 0 --seconds 40 --nitro 1"),
+              run(runCases()[0].args));
 }
 
 TEST_F(Replay, TheReplayPlaysTheRecordedKeysInPlaceOfTheDriversOwn) {
@@ -132,7 +124,7 @@ TEST_F(Replay, ARecordingFixesTheSeedAndTheDateItWasNotGiven) {
 }
 
 TEST_F(Replay, AReplayStartsFromTheRecordedProfileAndLeavesThePlayersAlone) {
-    const std::string args = "--seed 5 --autoplay --runs 1 --date 2026-12-25";
+    const std::string args = runCases()[2].args;
     // The first run spends and earns: the second starts from another profile.
     const fs::path data = dir / "player";
     fs::create_directories(data);
@@ -140,12 +132,13 @@ TEST_F(Replay, AReplayStartsFromTheRecordedProfileAndLeavesThePlayersAlone) {
     const std::string base = std::string(RUSHLINE_EXE) + " --headless " + args + " --data-dir " +
                              data.string() + " --report " + (dir / "second.json").string();
     ASSERT_EQ(runCommand(base).status, 0);
+    const std::string first = slurp(dir / "second.json");
     ASSERT_EQ(runCommand(base + " --record " + recording.string()).status, 0);
     const std::string second = slurp(dir / "second.json");
+    EXPECT_NE(second, first) << "the first run's profile plays another run";
     const std::string profile = slurp(data / "prefs.json");
     EXPECT_EQ(replay(recording), second);
     EXPECT_EQ(slurp(data / "prefs.json"), profile);
-    EXPECT_NE(run(args), second) << "a fresh profile plays another run";
 }
 
 struct Refusal {
