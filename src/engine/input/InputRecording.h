@@ -55,8 +55,8 @@ struct InputRecording {
     uint64_t frames = 0;         // frames the run lasted
 
     bool sameContent(const InputRecording& o) const {
-        return options == o.options && prefs == o.prefs && scripted == o.scripted && clockStep == o.clockStep &&
-               entries == o.entries && frames == o.frames;
+        return options == o.options && prefs == o.prefs && scripted == o.scripted &&
+               clockStep == o.clockStep && entries == o.entries && frames == o.frames;
     }
 };
 
