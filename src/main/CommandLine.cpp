@@ -214,6 +214,18 @@ const std::vector<OptionDef>& optionTable() {
          }},
         {"--ads-offline", nullptr, "the device has no network: no advert loads",
          [](Options& o, const std::string&) { return o.adsOffline = true; }},
+        {"--record", "FILE",
+         "write the run's inputs, options and starting profile to FILE, to be replayed",
+         [](Options& o, const std::string& v) {
+             o.recordFile = v;
+             return !v.empty();
+         }},
+        {"--replay", "FILE",
+         "play the run recorded in FILE again, its inputs in place of the live ones",
+         [](Options& o, const std::string& v) {
+             o.replayFile = v;
+             return !v.empty();
+         }},
         {"--help", nullptr, "print this help and exit",
          [](Options& o, const std::string&) { return o.help = true; }},
     };
@@ -302,6 +314,15 @@ const std::vector<Pairing>& pairingTable() {
          "--car",
          {"--race", "--bench-render", "--page"},
          "--car needs --race, --bench-render or --page"},
+        {Rule::Excludes,
+         "--record",
+         {"--replay"},
+         "--record and --replay cannot go together: a replay plays the inputs of a recording"},
+        {Rule::Excludes,
+         "--replay",
+         {"--data-dir"},
+         "--replay starts from the profile kept in the recording and never saves it; leave out "
+         "--data-dir"},
         {Rule::Needs,
          "--world",
          {"--race", "--track-test", "--bench-render"},
@@ -351,6 +372,33 @@ const std::vector<std::string>& pageNames() {
                                                    "booster", "daily",        "ranks",    "options",
                                                    "store",   "interstitial", "rewarded"};
     return names;
+}
+
+// Where a run shows and what it writes: a recording does not keep these.
+constexpr std::string_view kPlaceOptions[] = {
+    "--headless", "--data-dir",    "--report", "--audio-out", "--screenshot",
+    "--at",       "--window-size", "--help",   "--record",    "--replay",
+};
+
+bool isRunOption(std::string_view name) {
+    return std::find(std::begin(kPlaceOptions), std::end(kPlaceOptions), name) ==
+           std::end(kPlaceOptions);
+}
+
+std::vector<GivenOption> givenOptions(const std::vector<std::string>& args) {
+    std::vector<GivenOption> given;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const OptionDef* def = findOption(args[i]);
+        if (!def) continue;
+        GivenOption g{def->name, std::nullopt};
+        if (def->valueOptional) {
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) g.value = args[++i];
+        } else if (def->value && i + 1 < args.size()) {
+            g.value = args[++i];
+        }
+        given.push_back(std::move(g));
+    }
+    return given;
 }
 
 std::string usage() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rushline {
@@ -53,6 +54,12 @@ struct Options {
     bool adsOffline = false;
     // The UTC day the run starts on (engine::Calendar ticks of its midnight); 0: today's.
     int64_t dateTicks = 0;
+    // --record: the file the run's inputs are written to; --replay: the file they are played from.
+    std::string recordFile;
+    std::string replayFile;
+    // Set for a replay: whether the harness drove the recorded run (as headless, screenshot and
+    // benchmark races are) rather than a player; unset: worked out from this run's options.
+    std::optional<bool> scripted;
 };
 
 struct ParseResult {
@@ -68,5 +75,17 @@ ParseResult parseCommandLine(const std::vector<std::string>& args);
 std::string usage();
 // What --page takes.
 const std::vector<std::string>& pageNames();
+
+// One option of a command line, as given.
+struct GivenOption {
+    std::string name;
+    std::optional<std::string> value;
+};
+// The options of a command line that parses, in the order given.
+std::vector<GivenOption> givenOptions(const std::vector<std::string>& args);
+// Whether the option shapes the run itself (its seed, world, mode, length...), so that a
+// recording keeps it, rather than where the run shows and what it writes (--headless,
+// --report, --data-dir, --screenshot...).
+bool isRunOption(std::string_view name);
 
 }  // namespace rushline

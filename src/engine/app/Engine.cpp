@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/ads/AdService.h"
+#include "engine/app/InputTape.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -44,6 +45,7 @@ Engine::~Engine() {
 // ---- frame ---------------------------------------------------------------------------------
 
 void Engine::simulate() {
+    if (tape_) tape_->beginFrame();
     input_->beginFrame(time_.realtimeSinceStartup());
     const int steps = time_.beginFrame();
     frameCounter_ = time_.frameCount();
@@ -72,11 +74,21 @@ void Engine::finishFrame() {
 }
 
 void Engine::notifyApplicationPause(bool paused) {
+    if (tape_ && !tape_->admitLive({.kind = InputEvent::Kind::Pause, .on = paused})) return;
+    deliverApplicationPause(paused);
+}
+
+void Engine::deliverApplicationPause(bool paused) {
     application_.paused_ = paused;
     world_->notifyApplicationPause(paused);
 }
 
 void Engine::notifyApplicationFocus(bool focused) {
+    if (tape_ && !tape_->admitLive({.kind = InputEvent::Kind::Focus, .on = focused})) return;
+    deliverApplicationFocus(focused);
+}
+
+void Engine::deliverApplicationFocus(bool focused) {
     application_.focused_ = focused;
     world_->notifyApplicationFocus(focused);
 }

@@ -30,6 +30,7 @@ class AdService;
 class PreferenceStore;
 class PhysicsWorld;
 class Input;
+class InputTape;
 class RenderWorld;
 class TextMetrics;
 
@@ -120,6 +121,12 @@ class Engine {
     // Reported by drivers; handed to every active component.
     void notifyApplicationPause(bool paused);
     void notifyApplicationFocus(bool focused);
+    // The same for a change played from a recording, which an input tape lets through.
+    void deliverApplicationPause(bool paused);
+    void deliverApplicationFocus(bool focused);
+    // Records or replays the frames' inputs; null: none. Not owned.
+    void setInputTape(InputTape* tape) { tape_ = tape; }
+    InputTape* inputTape() const { return tape_; }
     void notifyApplicationQuit();
 
     // Per-type slots for scene singletons, indexed by a dense per-type key; emptied with the
@@ -160,6 +167,7 @@ class Engine {
     std::function<void(float)> physicsStep_;
     std::deque<SingletonSlot> singletons_;  // deque: a slot stays put while others are added
     uint64_t frameCounter_ = 0;
+    InputTape* tape_ = nullptr;
 };
 
 }  // namespace engine

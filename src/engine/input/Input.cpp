@@ -84,20 +84,34 @@ void Input::ButtonState::step() {
 void Input::setKey(Key key, bool down) {
     const auto i = static_cast<size_t>(key);
     if (key == Key::None || i >= kKeyCount) return;
+    if (!admit({.kind = InputEvent::Kind::Key, .code = static_cast<int>(i), .on = down})) return;
     feed(i, down);
 }
 
 void Input::setMouseButton(int button, bool down) {
     if (button < 0 || button >= kMouseButtonCount) return;
+    if (!admit({.kind = InputEvent::Kind::MouseButton, .code = button, .on = down})) return;
     feed(kKeyCount + static_cast<size_t>(button), down);
 }
 
+void Input::setMousePosition(float x, float y) {
+    if (!admit({.kind = InputEvent::Kind::MousePosition, .x = x, .y = y})) return;
+    fed_.mousePosition = {x, y};
+}
+
 void Input::addWheel(float x, float y) {
+    if (!admit({.kind = InputEvent::Kind::Wheel, .x = x, .y = y})) return;
     fed_.wheel.x += x;
     fed_.wheel.y += y;
 }
 
+void Input::setAcceleration(const Tessel::Vector3G& g) {
+    if (!admit({.kind = InputEvent::Kind::Acceleration, .x = g.x, .y = g.y, .z = g.z})) return;
+    fed_.acceleration = g;
+}
+
 void Input::setGamepadConnected(bool connected) {
+    if (!admit({.kind = InputEvent::Kind::GamepadConnected, .on = connected})) return;
     gamepadConnected_ = connected;
     if (connected) return;
     for (size_t i = 0; i < kGamepadButtonCount; ++i)
@@ -108,12 +122,16 @@ void Input::setGamepadConnected(bool connected) {
 void Input::setGamepadButton(GamepadButton b, bool down) {
     const auto i = static_cast<size_t>(b);
     if (i >= kGamepadButtonCount) return;
+    if (!admit({.kind = InputEvent::Kind::GamepadButton, .code = static_cast<int>(i), .on = down}))
+        return;
     feed(kKeyCount + kMouseButtonCount + i, down);
 }
 
 void Input::setGamepadAxis(GamepadAxis axis, float value) {
     const auto i = static_cast<size_t>(axis);
     if (i >= kGamepadAxisCount) return;
+    if (!admit({.kind = InputEvent::Kind::GamepadAxis, .code = static_cast<int>(i), .x = value}))
+        return;
     if (std::isnan(value)) value = 0;
     fed_.padAxes[i] = std::clamp(value, isTrigger(axis) ? 0.0f : -1.0f, 1.0f);
 }
@@ -131,6 +149,7 @@ float Input::deadZoned(float v) {
 }
 
 void Input::releaseAll() {
+    if (!admit({.kind = InputEvent::Kind::ReleaseAll})) return;
     for (size_t i = 0; i < kButtonCount; ++i)
         feed(i, false);
     for (size_t i = 0; i < slotCount_; ++i) {
@@ -152,9 +171,10 @@ size_t Input::findTouch(int64_t id) const {
 }
 
 void Input::beginTouch(int64_t id, float x, float y) {
+    if (!admit({.kind = InputEvent::Kind::TouchBegin, .id = id, .x = x, .y = y})) return;
     // A begin for a finger we still track (a lost end): it simply carries on from here.
-    if (findTouch(id) != kMaxTouches) {
-        moveTouch(id, x, y);
+    if (const size_t i = findTouch(id); i != kMaxTouches) {
+        moveSlot(i, x, y);
         return;
     }
     if (slotCount_ >= kMaxTouches) return;
@@ -166,8 +186,12 @@ void Input::beginTouch(int64_t id, float x, float y) {
 }
 
 void Input::moveTouch(int64_t id, float x, float y) {
+    if (!admit({.kind = InputEvent::Kind::TouchMove, .id = id, .x = x, .y = y})) return;
     const size_t i = findTouch(id);
-    if (i == kMaxTouches) return;
+    if (i != kMaxTouches) moveSlot(i, x, y);
+}
+
+void Input::moveSlot(size_t i, float x, float y) {
     TouchSlot& s = slots_[i];
     if (s.position == ScreenPoint{x, y}) return;
     s.position = {x, y};
@@ -175,6 +199,8 @@ void Input::moveTouch(int64_t id, float x, float y) {
 }
 
 void Input::endTouch(int64_t id, float x, float y, bool canceled) {
+    const auto kind = canceled ? InputEvent::Kind::TouchCancel : InputEvent::Kind::TouchEnd;
+    if (!admit({.kind = kind, .id = id, .x = x, .y = y})) return;
     const size_t i = findTouch(id);
     if (i == kMaxTouches) return;
     TouchSlot& s = slots_[i];
@@ -292,6 +318,62 @@ void Input::beginFrame(double realSeconds) {
         if (v * target < 0) v = 0;
         v = moveTowards(v, target, kAxisSensitivity * dt);
     }
+}
+
+// ---- recording and replay -------------------------------------------------------------------
+
+bool Input::admit(const InputEvent& e) {
+    if (applying_) return true;
+    if (liveBlocked_) return false;
+    if (recorder_) recorder_(e);
+    return true;
+}
+
+void Input::apply(const InputEvent& e) {
+    using Kind = InputEvent::Kind;
+    applying_ = true;
+    switch (e.kind) {
+        case Kind::Key:
+            setKey(static_cast<Key>(e.code), e.on);
+            break;
+        case Kind::MouseButton:
+            setMouseButton(e.code, e.on);
+            break;
+        case Kind::MousePosition:
+            setMousePosition(e.x, e.y);
+            break;
+        case Kind::Wheel:
+            addWheel(e.x, e.y);
+            break;
+        case Kind::TouchBegin:
+            beginTouch(e.id, e.x, e.y);
+            break;
+        case Kind::TouchMove:
+            moveTouch(e.id, e.x, e.y);
+            break;
+        case Kind::TouchEnd:
+        case Kind::TouchCancel:
+            endTouch(e.id, e.x, e.y, e.kind == Kind::TouchCancel);
+            break;
+        case Kind::Acceleration:
+            setAcceleration({e.x, e.y, e.z});
+            break;
+        case Kind::GamepadConnected:
+            setGamepadConnected(e.on);
+            break;
+        case Kind::GamepadButton:
+            setGamepadButton(static_cast<GamepadButton>(e.code), e.on);
+            break;
+        case Kind::GamepadAxis:
+            setGamepadAxis(static_cast<GamepadAxis>(e.code), e.x);
+            break;
+        case Kind::ReleaseAll:
+            releaseAll();
+            break;
+        default:
+            break;
+    }
+    applying_ = false;
 }
 
 }  // namespace engine

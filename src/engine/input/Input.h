@@ -7,11 +7,13 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/input/InputEvent.h"
 #include "math/Vector3G.h"
 
 namespace engine {
@@ -114,13 +116,13 @@ class Input {
     // ---- feeding (drivers, scripts, tests) ----
     void setKey(Key key, bool down);
     void setMouseButton(int button, bool down);
-    void setMousePosition(float x, float y) { fed_.mousePosition = {x, y}; }
+    void setMousePosition(float x, float y);
     void addWheel(float x, float y);
     // Touches beyond kMaxTouches are ignored until one ends.
     void beginTouch(int64_t id, float x, float y);
     void moveTouch(int64_t id, float x, float y);
     void endTouch(int64_t id, float x, float y, bool canceled = false);
-    void setAcceleration(const Tessel::Vector3G& g) { fed_.acceleration = g; }
+    void setAcceleration(const Tessel::Vector3G& g);
     // Disconnecting releases the pad's buttons and centres its axes.
     void setGamepadConnected(bool connected);
     void setGamepadButton(GamepadButton b, bool down);
@@ -129,6 +131,18 @@ class Input {
     // Lets go of every key, button and touch: the window lost focus and will not hear the
     // releases.
     void releaseAll();
+
+    // ---- recording and replay ----
+    // Hears every change fed through the calls above, before it applies (null: nobody).
+    void setRecorder(std::function<void(const InputEvent&)> recorder) {
+        recorder_ = std::move(recorder);
+    }
+    // A replay feeds the recorded changes in place of the live ones, which are then dropped.
+    void setLiveFeedBlocked(bool blocked) { liveBlocked_ = blocked; }
+    bool liveFeedBlocked() const { return liveBlocked_; }
+    // Feeds a recorded change as its call would, blocked or not; kinds that are not the
+    // Input's (pause, focus, screen, clock) are left to the caller.
+    void apply(const InputEvent& e);
 
     // Start of the engine frame, with the engine's real clock.
     void beginFrame(double realSeconds);
@@ -174,6 +188,9 @@ class Input {
     const ButtonState& pad(GamepadButton b) const { return button(pad_, static_cast<size_t>(b)); }
     // Index of the live slot for the touch id, or kMaxTouches.
     size_t findTouch(int64_t id) const;
+    void moveSlot(size_t slot, float x, float y);
+    // Whether a change fed from outside goes ahead; tells the recorder when it does.
+    bool admit(const InputEvent& e);
     void stepTouches();
     // -1, 0 or 1 from keys and d-pad.
     float digital(int axis) const;
@@ -214,6 +231,9 @@ class Input {
     std::array<float, 2> axes_{};  // ramped keyboard part of Horizontal, Vertical
     double lastFrame_ = 0;
     mutable std::vector<std::string> warnedAxes_;
+    std::function<void(const InputEvent&)> recorder_;
+    bool liveBlocked_ = false;
+    bool applying_ = false;  // inside apply(): the change is a recorded one
 };
 
 }  // namespace engine
