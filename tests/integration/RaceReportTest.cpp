@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -15,9 +16,11 @@ namespace {
 class RaceReport : public ::testing::Test {
   protected:
     RaceReport() {
+        // A parameterised test's name holds a slash: one folder per case, not a nested one.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
         dir = std::filesystem::temp_directory_path() /
-              ("rl-race-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("rl-race-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::create_directories(dir);
     }
     ~RaceReport() override { std::filesystem::remove_all(dir); }
@@ -85,38 +88,41 @@ TEST_F(RaceReport, NitroChargesAreFiredByTheDrivingScript) {
 
 // Five minutes on each world with the spawner placing everything: traffic, police and road
 // works come and go through their pools, which hold enough from the start for a whole run.
-TEST_F(RaceReport, EveryWorldRacesThroughTrafficFromPoolsThatNeverGrow) {
-    for (int world = 0; world < 4; ++world) {
-        SCOPED_TRACE("world " + std::to_string(world));
-        json doc = race("--car 0 --seconds 300", world);
-        if (doc.empty()) continue;
-        for (const char* key : {"traffic_spawned", "hits", "coins_collected", "pickups",
-                                "max_combo", "pool_sizes_start", "pool_sizes_end", "police_spawned",
-                                "police_rams", "roadworks", "barriers_hit"})
-            ASSERT_TRUE(doc.contains(key)) << key;
-        // Hundreds of vehicles pass in five minutes where a pool holds a few dozen.
-        EXPECT_GT(doc["traffic_spawned"].get<int>(), 100);
-        EXPECT_FALSE(doc["pool_sizes_start"].empty());
-        EXPECT_EQ(doc["pool_sizes_start"], doc["pool_sizes_end"]);
-        EXPECT_GT(doc["pool_sizes_start"].value("TrafficVehicle", 0), 0);
-        EXPECT_GT(
-            doc["pickups"].value("BonusCoin", 0) + doc["pickups"].value("BonusCoinSpecial", 0), 0);
-        EXPECT_GT(doc["coins_collected"].get<int>(), 0);
-        EXPECT_GT(doc["distance"].get<double>(), 3000);
-        if (world == 0) {
-            EXPECT_GE(doc["checkpoints"].get<int>(), 1);
-        }
-        // The mountain pass is the police chase with road works; the others have neither.
-        const bool chase = world == 2;
-        EXPECT_EQ(doc["police_spawned"].get<int>() > 0, chase);
-        EXPECT_EQ(doc["roadworks"].get<int>() > 0, chase);
-        EXPECT_GT(doc["effects_played"].get<int>(), 0) << "pickup flashes at least";
-        if (chase) {
-            EXPECT_GT(doc["pool_sizes_start"].value("Police", 0), 0);
-            EXPECT_GT(doc["pool_sizes_start"].value("RoadBlocker", 0), 0);
-        }
+// One case per world, so that the runs can go side by side.
+class WorldRaceReport : public RaceReport, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WorldRaceReport, RacesThroughTrafficFromPoolsThatNeverGrow) {
+    const int world = GetParam();
+    json doc = race("--car 0 --seconds 300", world);
+    if (doc.empty()) return;
+    for (const char* key :
+         {"traffic_spawned", "hits", "coins_collected", "pickups", "max_combo", "pool_sizes_start",
+          "pool_sizes_end", "police_spawned", "police_rams", "roadworks", "barriers_hit"})
+        ASSERT_TRUE(doc.contains(key)) << key;
+    // Hundreds of vehicles pass in five minutes where a pool holds a few dozen.
+    EXPECT_GT(doc["traffic_spawned"].get<int>(), 100);
+    EXPECT_FALSE(doc["pool_sizes_start"].empty());
+    EXPECT_EQ(doc["pool_sizes_start"], doc["pool_sizes_end"]);
+    EXPECT_GT(doc["pool_sizes_start"].value("TrafficVehicle", 0), 0);
+    EXPECT_GT(doc["pickups"].value("BonusCoin", 0) + doc["pickups"].value("BonusCoinSpecial", 0),
+              0);
+    EXPECT_GT(doc["coins_collected"].get<int>(), 0);
+    EXPECT_GT(doc["distance"].get<double>(), 3000);
+    if (world == 0) {
+        EXPECT_GE(doc["checkpoints"].get<int>(), 1);
+    }
+    // The mountain pass is the police chase with road works; the others have neither.
+    const bool chase = world == 2;
+    EXPECT_EQ(doc["police_spawned"].get<int>() > 0, chase);
+    EXPECT_EQ(doc["roadworks"].get<int>() > 0, chase);
+    EXPECT_GT(doc["effects_played"].get<int>(), 0) << "pickup flashes at least";
+    if (chase) {
+        EXPECT_GT(doc["pool_sizes_start"].value("Police", 0), 0);
+        EXPECT_GT(doc["pool_sizes_start"].value("RoadBlocker", 0), 0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Worlds, WorldRaceReport, ::testing::Range(0, 4));
 
 // Every event the race's parts send in a run through traffic (the slipstream's, nitro's end,
 // the headlight flash) finds its receiver.
