@@ -2,7 +2,7 @@
 // the keyboard focus to the button it wants and pressing it (landing, where it claims the
 // daily bonus when one is offered → garage, where it buys an upgrade step it can afford →
 // game mode → map → booster shop, where it buys a booster it can afford), drives the race
-// with the look-ahead lane rule on the keys, declines the continue on the results, reads them
+// with the race bot on the keys, declines the continue on the results, reads them
 // and goes back to the landing page; N times. It keeps what the report says: the pages shown,
 // the purchases and each run's outcome.
 #pragma once
@@ -14,6 +14,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/UiRect.h"
+#include "harness/BotLevel.h"
 
 namespace engine {
 class Button;
@@ -32,6 +33,8 @@ class MenuPilot : public engine::Component {
     static constexpr int kMaxMoves = 16;
 
     int runs = 1;
+    // How well the race bot drives the races.
+    BotLevel botLevel = defaultBotLevel();
 
     struct RunRecord {
         std::string result;  // "time" or "health"
