@@ -26,6 +26,8 @@ namespace {
 constexpr float kHalfRoad = content::kRoadWidth / 2;
 constexpr float kPickupReach = 100;
 constexpr float kPickupHalfWidth = 1.2f;
+// Lanes the bot goes aside for a pickup, at most.
+constexpr int kPickupDetour = 3;
 // Half the car's width plus a margin: a vehicle this close sideways is in the way.
 constexpr float kSideMargin = 1.6f;
 // Centre to centre, two cars meet nose to tail at about this distance.
@@ -127,8 +129,14 @@ float RaceBot::clearTime(const RoadView& view, int lane, const BotLevel& level) 
     for (int i = 0; i < view.obstacleCount; ++i) {
         const Obstacle& o = view.obstacles[static_cast<size_t>(i)];
         const float closing = view.speed - o.vz;
-        const float along = o.halfLength + view.carHalfLength + kAlongMargin;
-        const float across = o.halfWidth + view.carHalfWidth + kAcrossMargin;
+        float along = o.halfLength + view.carHalfLength;
+        float across = o.halfWidth + view.carHalfWidth;
+        // Within the margins already: only touching counts, or every lane would look the same.
+        if (std::fabs(o.ahead) >= along + kAlongMargin ||
+            std::fabs(o.x - view.carX) >= across + kAcrossMargin) {
+            along += kAlongMargin;
+            across += kAcrossMargin;
+        }
         for (float t = 0; t < met; t += kPlanStep) {
             const float dz = o.ahead - closing * t;
             if (dz < -along) break;  // left behind
@@ -153,6 +161,7 @@ int laneWithPickups(const RaceBot::RoadView& view, const std::array<bool, RaceBo
     int best = -1;
     for (int side : {-1, 1}) {
         for (int lane = current + side; lane >= 0 && lane < RaceBot::kLanes; lane += side) {
+            if (std::abs(lane - current) > kPickupDetour) break;
             if (!clear[lane] || view.room[lane] < level.comfortable) break;
             if (view.pickups[lane] <= 0) continue;
             if (best < 0 || std::abs(lane - current) < std::abs(best - current)) best = lane;
@@ -192,10 +201,14 @@ int RaceBot::chooseLane(const RoadView& view, int current, const BotLevel& level
         if (met[current] > level.reactionSeconds + across + level.draftMargin) return current;
     }
     if (best >= 0) return best;
-    // Nothing is clear: put off the meeting for as long as possible.
+    // Nothing is clear: put off the meeting for as long as possible, and of lanes alike, take
+    // the one with the most room.
     best = current;
     for (int lane = 0; lane < kLanes; ++lane) {
-        if (met[lane] > met[best] + kPlanStep) best = lane;
+        if (met[lane] > met[best] + kPlanStep ||
+            (met[lane] > met[best] - kPlanStep &&
+             score(room, lane, current, level) > score(room, best, current, level)))
+            best = lane;
     }
     return best;
 }
