@@ -27,7 +27,7 @@ constexpr float kHalfRoad = content::kRoadWidth / 2;
 constexpr float kPickupReach = 100;
 constexpr float kPickupHalfWidth = 1.2f;
 // Lanes the bot goes aside for a pickup, at most.
-constexpr int kPickupDetour = 3;
+constexpr int kPickupDetour = 2;
 // Half the car's width plus a margin: a vehicle this close sideways is in the way.
 constexpr float kSideMargin = 1.6f;
 // Centre to centre, two cars meet nose to tail at about this distance.
@@ -220,6 +220,31 @@ float RaceBot::sightLimit(float carZ) const {
     return std::clamp(camera->farClip - behind, 0.0f, level.lookAhead);
 }
 
+void RaceBot::see(RoadView& view, float sight, const BotLevel& level) {
+    view.room.fill(sight);
+    view.draft.fill(0);
+    view.nearest.fill(sight);
+    view.hornable.fill(false);
+    for (int i = 0; i < view.obstacleCount; ++i) {
+        const Obstacle& o = view.obstacles[static_cast<size_t>(i)];
+        if (o.ahead > sight) continue;
+        const float closing = view.speed - o.vz;
+        const float reach = roomTo(o.ahead, closing, view.speed, sight, level.reactionSeconds);
+        const float left = o.x - o.halfWidth - kSideMargin, right = o.x + o.halfWidth + kSideMargin;
+        for (int lane = 0; lane < kLanes; ++lane) {
+            const float x = laneX(lane);
+            if (x <= left || x >= right) continue;
+            view.room[lane] = std::min(view.room[lane], reach);
+            if (o.ahead >= view.nearest[lane]) continue;
+            view.nearest[lane] = o.ahead;
+            view.hornable[lane] = o.traffic;
+            // Where the car will be behind it once its hands act.
+            const float gap = o.ahead - closing * level.reactionSeconds;
+            view.draft[lane] = o.traffic && o.vz > 0 && closing > 0 && gap > 0 ? gap : 0;
+        }
+    }
+}
+
 void RaceBot::measure(const game::PlayerDynamics& car) {
     Runtime& r = *run_;
     const Tessel::Vector3G at = car.transform().position();
@@ -229,29 +254,12 @@ void RaceBot::measure(const game::PlayerDynamics& car) {
     view.carX = at.x;
     halvesOf(car.gameObject(), view.carHalfWidth, view.carHalfLength);
     view.obstacleCount = 0;
-    view.room.fill(sight);
     view.pickups.fill(0);
-    view.draft.fill(0);
-    r.nearest.fill(sight);
-    r.hornable.fill(false);
-    // Counts what lies `ahead` across [left, right], closing at `closing`, in the lanes' room.
-    auto block = [&](float left, float right, float ahead, float closing, bool traffic,
-                     bool sameWay) {
-        const float reach = roomTo(ahead, closing, view.speed, sight, level.reactionSeconds);
-        for (int lane = 0; lane < kLanes; ++lane) {
-            const float x = laneX(lane);
-            if (x <= left || x >= right) continue;
-            view.room[lane] = std::min(view.room[lane], reach);
-            if (ahead >= r.nearest[lane]) continue;
-            r.nearest[lane] = ahead;
-            r.hornable[lane] = traffic;
-            // Where the car will be behind it once its hands act.
-            const float gap = ahead - closing * level.reactionSeconds;
-            view.draft[lane] = sameWay && closing > 0 && gap > 0 ? gap : 0;
-        }
-    };
     game::SpawnManager* spawner = engine::findRole<game::SpawnManager>();
-    if (!spawner) return;
+    if (!spawner) {
+        see(view, sight, level);
+        return;
+    }
     const game::RaceWorld* world = engine::findRole<game::RaceWorld>();
     for (game::OpponentDynamics* v : spawner->opponentsList) {
         const engine::GameObject& o = v->gameObject();
@@ -264,7 +272,7 @@ void RaceBot::measure(const game::PlayerDynamics& car) {
         halvesOf(o, seen.halfWidth, seen.halfLength);
         seen.x = p.x;
         seen.vz = vel.z;
-        float left = p.x - seen.halfWidth, right = p.x + seen.halfWidth;
+        seen.traffic = !v->IsPoliceCar();
         if (level.readsIndicators) {
             // A vehicle moving across, or signalling that it will, takes up the road from where
             // it is to the lane it goes to.
@@ -276,8 +284,8 @@ void RaceBot::measure(const game::PlayerDynamics& car) {
             if (to >= 0 && world && to < static_cast<int>(world->Lanes().size())) {
                 const float toX =
                     world->Lanes()[static_cast<size_t>(to)] * game::SpawnManager::kLaneScale;
-                left = std::min(left, toX - seen.halfWidth);
-                right = std::max(right, toX + seen.halfWidth);
+                const float left = std::min(p.x, toX) - seen.halfWidth;
+                const float right = std::max(p.x, toX) + seen.halfWidth;
                 seen.x = (left + right) / 2;
                 seen.halfWidth = (right - left) / 2;
             }
@@ -285,8 +293,6 @@ void RaceBot::measure(const game::PlayerDynamics& car) {
             seen.vx = vel.x;
         }
         addObstacle(view, seen);
-        block(left - kSideMargin, right + kSideMargin, seen.ahead, view.speed - vel.z,
-              !v->IsPoliceCar(), vel.z > 0);
     }
     // A barrier stands in its lane like a stopped vehicle.
     r.barriers.clear();
@@ -299,10 +305,10 @@ void RaceBot::measure(const game::PlayerDynamics& car) {
         if (seen.ahead < -8 || seen.ahead > sight) continue;
         halvesOf(o, seen.halfWidth, seen.halfLength);
         seen.x = p.x;
+        seen.traffic = false;
         addObstacle(view, seen);
-        block(p.x - seen.halfWidth - kSideMargin, p.x + seen.halfWidth + kSideMargin, seen.ahead,
-              view.speed, false, false);
     }
+    see(view, sight, level);
     for (game::BonusActivity* b : spawner->bonusesList) {
         const Tessel::Vector3G p = b->transform().position();
         const float ahead = p.z - at.z;
@@ -332,13 +338,13 @@ RaceBot::Decision RaceBot::decide(const game::PlayerDynamics& car, int current, 
     const bool open = level.nitroOpenRoom > 0 && stays && room >= level.nitroOpenRoom &&
                       charges > (level.nitroEscapeRoom > 0 ? 1 : 0);
     const bool escape = level.nitroEscapeRoom > 0 && stays && room < level.nitroEscapeRoom &&
-                        charges > 0 && r.nearest[current] > 0;
+                        charges > 0 && view.nearest[current] > 0;
     d.nitro = (open || escape) && now >= r.nextNitroAt;
     // One press, not one for every frame its reaction takes.
     if (d.nitro) r.nextNitroAt = now + level.reactionSeconds + kSignalEvery;
     if (!stays || now < r.nextSignalAt || d.nitro) return d;
-    d.horn = level.hornRoom > 0 && room < level.hornRoom && r.hornable[current] &&
-             r.nearest[current] < kHornReach;
+    d.horn = level.hornRoom > 0 && room < level.hornRoom && view.hornable[current] &&
+             view.nearest[current] < kHornReach;
     d.flash =
         level.flashRoom > 0 && room < level.flashRoom && std::abs(current - kCentre) <= kFlashReach;
     if (d.horn || d.flash) r.nextSignalAt = now + kSignalEvery;

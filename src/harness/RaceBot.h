@@ -30,6 +30,7 @@ class RaceBot : public engine::Component {
     // of the car's centre), how wide, and how it moves.
     struct Obstacle {
         float x = 0, halfWidth = 1.2f, halfLength = 2.3f, ahead = 0, vx = 0, vz = 0;
+        bool traffic = true;  // gives way to the horn (not a barrier, not the police)
     };
     static constexpr int kMaxObstacles = 48;
 
@@ -46,7 +47,13 @@ class RaceBot : public engine::Component {
         Lanes pickups{};
         // Units between the car and a vehicle going its way just ahead in the lane; 0: none.
         Lanes draft{};
+        // Units to the nearest thing ahead in each lane, and whether it gives way to the horn.
+        Lanes nearest{};
+        std::array<bool, kLanes> hornable{};
     };
+    // Works out the lanes' room, nearest things and slipstreams from the obstacles, as seen
+    // `sight` units ahead at most.
+    static void see(RoadView& view, float sight, const BotLevel& level);
     // The lane to head for from `current`. Each lane is tried by running the next moments
     // forward (the car waits out its reaction, then moves across at its lateral speed; the
     // traffic keeps its speed): the current lane while that meets nothing (or while the car
@@ -92,10 +99,6 @@ class RaceBot : public engine::Component {
     struct Runtime {
         engine::Ref<game::PlayerDynamics> car;
         RoadView view;
-        // Raw distance to the nearest thing ahead in each lane, and whether it is traffic that
-        // gives way to the horn.
-        Lanes nearest{};
-        std::array<bool, kLanes> hornable{};
         // The road-works barriers on the road, kept here so looking for them allocates nothing.
         std::vector<game::RoadBlockActivity*> barriers;
         std::array<Decision, kPending> pending{};

@@ -76,7 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"dateSigned", {"--date", "+026-01-01"}, "'+026-01-01' for --date"},
         BadArgs{"dateSlashes", {"--date", "2026/12/25"}, "'2026/12/25' for --date"},
         BadArgs{"unknownPage", {"--page", "cellar"}, "'cellar' for --page"},
-        BadArgs{"unknownMode", {"--race", "--mode", "sideways"}, "'sideways' for --mode"}),
+        BadArgs{"unknownMode", {"--race", "--mode", "sideways"}, "'sideways' for --mode"},
+        BadArgs{
+            "unknownBotLevel", {"--autoplay", "--bot-level", "pro"}, "'pro' for --bot-level LEVEL"},
+        BadArgs{"botLevelInCapitals", {"--autoplay", "--bot-level", "Good"}, "'Good'"},
+        BadArgs{"emptyBotLevel", {"--autoplay", "--bot-level", ""}, "'' for --bot-level"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Which options go together: every rule of the parser's table, broken and kept.
@@ -178,7 +182,26 @@ INSTANTIATE_TEST_SUITE_P(
                 "cannot go together"},
         Pairing{"benchSeconds",
                 {"--bench-render", "--seconds", "10"},
-                "leave out --frames and --seconds"}),
+                "leave out --frames and --seconds"},
+        // The bot plays the menus and races, or one race.
+        Pairing{"botRace",
+                {"--headless", "--autoplay", "--bot-level", "expert", "--race", "--world", "3",
+                 "--car", "2", "--seconds", "600"},
+                nullptr},
+        Pairing{"botMenus",
+                {"--headless", "--autoplay", "--bot-level", "novice", "--runs", "3"},
+                nullptr},
+        Pairing{
+            "botLevelAlone", {"--headless", "--bot-level", "good"}, "--bot-level needs --autoplay"},
+        Pairing{"botLevelOfScriptedRace",
+                {"--headless", "--race", "--bot-level", "good"},
+                "--bot-level needs --autoplay"},
+        Pairing{"runsOfOneRace",
+                {"--headless", "--autoplay", "--race", "--runs", "2"},
+                "--runs counts runs through the menus and cannot go with --race"},
+        Pairing{"botTrackTest",
+                {"--autoplay", "--track-test", "100"},
+                "--autoplay plays the game and cannot go with --track-test"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, GoodValuesAreTaken) {
@@ -190,6 +213,15 @@ TEST(CommandLine, GoodValuesAreTaken) {
     EXPECT_DOUBLE_EQ(r.options.seconds, 2.5);
     EXPECT_EQ(r.options.seed, 77u);
     EXPECT_EQ(r.options.dataDir, "/tmp/x");
+}
+
+TEST(CommandLine, EveryBotLevelIsTakenAndGoodIsTheDefault) {
+    EXPECT_EQ(parseCommandLine({"--autoplay"}).options.botLevel, "good");
+    for (const char* level : {"novice", "good", "expert"}) {
+        auto r = parseCommandLine({"--autoplay", "--race", "--bot-level", level});
+        ASSERT_FALSE(r.error.has_value()) << level << ": " << *r.error;
+        EXPECT_EQ(r.options.botLevel, level);
+    }
 }
 
 TEST(CommandLine, ADateIsTheMidnightOfThatUtcDay) {
@@ -252,6 +284,16 @@ TEST_F(Executable, BadValuesPrintUsageAndExitWithTwo) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find("bad value 'abc' for --frames"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Usage: rushline"), std::string::npos) << r.out;
+}
+
+TEST_F(Executable, AnUnknownBotLevelIsAUsageErrorNamingIt) {
+    auto r =
+        runCommand(run("--headless --autoplay --race --bot-level wizard --seconds 5 --report " +
+                       (dir / "r.json").string() + " --data-dir " + dir.string()));
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find("bad value 'wizard' for --bot-level"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("novice, good, expert"), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(dir / "r.json"));
 }
 
 TEST_F(Executable, ABrokenConfigurationIsReportedWithFileAndFieldAndExitsWithTwo) {
