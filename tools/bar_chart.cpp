@@ -205,7 +205,9 @@ int main(int argc, char** argv) {
     }
     const int left = 90, top = 80, bottom = 50;
     const int perGroup = std::max(30, static_cast<int>(table.series.size()) * 12 + 10);
-    const int width = std::max(800, left + 20 + perGroup * static_cast<int>(table.groups.size()));
+    // Room for every group and for the title, drawn three times the font's size.
+    const int width = std::max({800, left + 20 + perGroup * static_cast<int>(table.groups.size()),
+                                left + 20 + 3 * Canvas::textWidth(argv[2])});
     Canvas canvas(width, 480);
     canvas.fill(0, 0, width, 480, kWhite);
     draw(canvas, table, argv[2], left, top, bottom);

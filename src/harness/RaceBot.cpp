@@ -139,8 +139,12 @@ float RaceBot::clearTime(const RoadView& view, int lane, const BotLevel& level) 
         }
         for (float t = 0; t < met; t += kPlanStep) {
             const float dz = o.ahead - closing * t;
-            if (dz < -along) break;  // left behind
-            if (dz > along) continue;
+            // Left behind; or coming up from behind, where the camera does not look.
+            if (dz < -along) break;
+            if (dz > along) {
+                if (closing <= 0) break;  // keeps ahead
+                continue;
+            }
             const float moving = std::max(t - level.reactionSeconds, 0.0f) * kLateralSpeed;
             const float x = view.carX + std::clamp(targetX - view.carX, -moving, moving);
             const float ox = o.x + o.vx * std::min(t, kLaneChangeLead);
