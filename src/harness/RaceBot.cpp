@@ -128,6 +128,7 @@ float RaceBot::clearTime(const RoadView& view, int lane, const BotLevel& level) 
     float met = horizon;
     for (int i = 0; i < view.obstacleCount; ++i) {
         const Obstacle& o = view.obstacles[static_cast<size_t>(i)];
+        if (!o.solid) continue;
         const float closing = view.speed - o.vz;
         float along = o.halfLength + view.carHalfLength;
         float across = o.halfWidth + view.carHalfWidth;
@@ -310,6 +311,7 @@ void RaceBot::measure(const game::PlayerDynamics& car) {
         halvesOf(o, seen.halfWidth, seen.halfLength);
         seen.x = p.x;
         seen.traffic = false;
+        seen.solid = false;
         addObstacle(view, seen);
     }
     see(view, sight, level);

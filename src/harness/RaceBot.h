@@ -31,6 +31,9 @@ class RaceBot : public engine::Component {
     struct Obstacle {
         float x = 0, halfWidth = 1.2f, halfLength = 2.3f, ahead = 0, vx = 0, vz = 0;
         bool traffic = true;  // gives way to the horn (not a barrier, not the police)
+        // Stops the car: a vehicle. A road-works barrier only slows it, and is driven through
+        // rather than into a car; it counts against its lane's room all the same.
+        bool solid = true;
     };
     static constexpr int kMaxObstacles = 48;
 

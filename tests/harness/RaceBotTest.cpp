@@ -1,6 +1,7 @@
 // The race bot's lane choice over traffic layouts: stay while the lane is clear, leave a lane
-// that closes for the clear side, take a close pickup only through clear lanes, see no further
-// than its level looks, and at expert level sit in a slipstream while a way out is open.
+// that closes for the clear side, drive through a barrier rather than into a car, take a close
+// pickup only through clear lanes, see no further than its level looks, and at expert level sit in
+// a slipstream while a way out is open.
 #include "harness/RaceBot.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,7 @@ RaceBot::RoadView viewOf(const Layout& c, const BotLevel& level) {
         o.halfWidth = v.barrier ? 1.5f : 1.12f;
         o.halfLength = v.barrier ? 1.25f : 2.53f;
         o.traffic = !v.barrier;
+        o.solid = !v.barrier;
         EXPECT_TRUE(RaceBot::addObstacle(view, o));
     }
     RaceBot::see(view, level.lookAhead, level);
@@ -94,6 +96,17 @@ const Layout kLayouts[] = {
      {},
      7,
      10},
+    // A barrier only slows the car: between it and a car, the barrier.
+    {"ABarrierIsDrivenThroughRatherThanACar",
+     "good",
+     {{kFarLeft, 40, 40},
+      {kLeft, 40, 40},
+      {kMiddle, 40, 0, true},
+      {kRight, 40, 40},
+      {kFarRight, 40, 40}},
+     {},
+     5,
+     5},
     // Nothing is clear anywhere: turning aside only adds to it.
     {"AWallAcrossTheRoadKeepsTheLane",
      "good",
