@@ -8,7 +8,7 @@
 
 namespace harness {
 
-AutoplayRun::AutoplayRun(int runs) : runs_(runs) {}
+AutoplayRun::AutoplayRun(int runs, const BotLevel& level) : runs_(runs), level_(level) {}
 
 void AutoplayRun::start(engine::Engine& engine, int mainScene) {
     engine.routines().start(joinMainScene(engine, mainScene));
@@ -21,12 +21,14 @@ engine::Routine AutoplayRun::joinMainScene(engine::Engine& engine, int mainScene
     engine.scenes().dontDestroyOnLoad(o);
     auto& pilot = o.addComponent<MenuPilot>();
     pilot.runs = runs_;
+    pilot.botLevel = level_;
     pilot_ = &pilot;
 }
 
 void AutoplayRun::writeReport(nlohmann::json& report) const {
     const MenuPilot* p = pilot_.get();
     if (!p) return;
+    report["bot_level"] = std::string(level_.name);
     report["pages"] = p->pages;
     report["page_times"] = p->pageTimes;
     nlohmann::json runs = nlohmann::json::array();

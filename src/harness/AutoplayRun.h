@@ -11,7 +11,7 @@ namespace harness {
 
 class AutoplayRun : public RunMode {
   public:
-    explicit AutoplayRun(int runs);
+    AutoplayRun(int runs, const BotLevel& level);
     void start(engine::Engine& engine, int mainScene) override;
     bool startsAtSplash() const override { return true; }
     void writeReport(nlohmann::json& report) const override;
@@ -19,6 +19,7 @@ class AutoplayRun : public RunMode {
   private:
     engine::Routine joinMainScene(engine::Engine& engine, int mainScene);
     int runs_;
+    BotLevel level_;
     engine::Ref<MenuPilot> pilot_;
 };
 

@@ -25,7 +25,7 @@
 #include "game/ui/PopupsMan.h"
 #include "game/ui/UIGaragePage.h"
 #include "game/ui/UIManager.h"
-#include "harness/LookaheadDriver.h"
+#include "harness/RaceBot.h"
 
 namespace harness {
 
@@ -153,8 +153,11 @@ bool MenuPilot::pressByFocus(engine::Button* target) {
 }
 
 void MenuPilot::driving(bool on) {
-    auto* driver = gameObject().getComponent<LookaheadDriver>();
-    if (on && !driver) driver = &gameObject().addComponent<LookaheadDriver>();
+    auto* driver = gameObject().getComponent<RaceBot>();
+    if (on && !driver) {
+        driver = &gameObject().addComponent<RaceBot>();
+        driver->level = botLevel;
+    }
     if (driver) driver->setEnabled(on);
 }
 

@@ -2,10 +2,10 @@
 // the keyboard focus to the button it wants and pressing it (landing, where it claims the
 // daily bonus when one is offered → garage, where it buys an upgrade step it can afford →
 // game mode → map → booster shop, where it buys a booster it can afford), drives the race
-// with the look-ahead lane rule on the keys, takes the continue a rewarded video pays for once
-// a run when one is offered and otherwise declines it, reads the results and goes back to the
-// landing page; N times. While an advert is on screen it waits, as a player watches. It keeps what
-// the report says: the pages shown, the purchases and each run's outcome.
+// with the race bot on the keys, takes the continue a rewarded video pays for once a run when
+// one is offered and otherwise declines it, reads the results and goes back to the landing
+// page; N times. While an advert is on screen it waits, as a player watches. It keeps what the
+// report says: the pages shown, the purchases and each run's outcome.
 #pragma once
 
 #include <string>
@@ -15,6 +15,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/UiRect.h"
+#include "harness/BotLevel.h"
 
 namespace engine {
 class Button;
@@ -33,6 +34,8 @@ class MenuPilot : public engine::Component {
     static constexpr int kMaxMoves = 16;
 
     int runs = 1;
+    // How well the race bot drives the races.
+    BotLevel botLevel = defaultBotLevel();
 
     struct RunRecord {
         std::string result;  // "time" or "health"

@@ -26,6 +26,7 @@
 #include "game/vehicles/PlayerDynamics.h"
 #include "harness/DrivingScript.h"
 #include "harness/LookaheadDriver.h"
+#include "harness/RaceBot.h"
 #include "math/GameUtils.h"
 
 namespace harness {
@@ -132,6 +133,12 @@ void RaceDirector::runShown() {
     started = true;
     startRoutine(countdown());
     nextGateZ_ = gatesEvery;
+    if (bot) {
+        auto* driver = gameObject().getComponent<RaceBot>();
+        if (!driver) driver = &gameObject().addComponent<RaceBot>();
+        driver->level = *bot;
+        return;
+    }
     // Without a player the driving script takes the wheel once the countdown is over.
     if (scriptedDriving || engine().headless()) {
         auto* driver = gameObject().getComponent<engine::ScriptedInputPlayer>();

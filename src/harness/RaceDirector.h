@@ -12,6 +12,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "game/vehicles/BonusData.h"
+#include "harness/BotLevel.h"
 
 namespace harness {
 
@@ -28,6 +29,8 @@ class RaceDirector : public engine::Component {
     // The game mode picked for a world that lets the player choose (a TrafficDirection), as
     // the game-mode page does; -1 leaves it.
     int mode = -1;
+    // The race bot drives, at this level, instead of the driving script.
+    const BotLevel* bot = nullptr;
 
     // The report.
     bool started = false;

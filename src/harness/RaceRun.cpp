@@ -10,6 +10,7 @@
 #include "game/race/GamePlay.h"
 #include "game/track/TrackObstaclesManager.h"
 #include "game/traffic/RoadBlockActivity.h"
+#include "harness/RaceBot.h"
 
 namespace harness {
 
@@ -33,6 +34,7 @@ engine::Routine RaceRun::joinMainScene(engine::Engine& engine, int mainScene) {
     director.scriptedDriving = settings_.scriptedDriving;
     director.noTraffic = settings_.noTraffic;
     director.mode = settings_.mode;
+    director.bot = settings_.bot;
     director_ = &director;
 }
 
@@ -74,6 +76,13 @@ void RaceRun::writeReport(nlohmann::json& report) const {
     report["tank_hits"] = game::TankOperation::ShotsHit();
     report["pool_sizes_start"] = r->poolSizesStart;
     report["pool_sizes_end"] = r->PoolSizes();
+    report["slipstreams"] = gp ? gp->backwashRunCount() : 0;
+    if (settings_.bot) {
+        report["bot_level"] = std::string(settings_.bot->name);
+        if (const auto* bot = r->gameObject().getComponent<RaceBot>())
+            report["bot"] = {
+                {"horns", bot->horns}, {"flashes", bot->flashes}, {"nitros", bot->nitros}};
+    }
 }
 
 }  // namespace harness

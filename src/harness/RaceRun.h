@@ -24,6 +24,8 @@ class RaceRun : public RunMode {
         // How traffic drives in a world that lets the player choose (a TrafficDirection);
         // -1: as the game left it.
         int mode = -1;
+        // The race bot drives at this level (instead of the driving script); null: it does not.
+        const BotLevel* bot = nullptr;
     };
 
     explicit RaceRun(const Settings& settings);

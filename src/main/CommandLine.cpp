@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/time/Calendar.h"
+#include "harness/BotLevel.h"
 
 namespace rushline {
 
@@ -151,11 +152,19 @@ const std::vector<OptionDef>& optionTable() {
              return o.mode >= 0;
          }},
         {"--autoplay", nullptr,
-         "a simple player plays the game: menus, race, results, back to the landing page",
+         "a bot plays the game: menus, race, results, back to the landing page; with --race, "
+         "just the race",
          [](Options& o, const std::string&) { return o.autoplay = true; }},
         {"--runs", "N", "with --autoplay: the runs to play before quitting (1 .. 1000)",
          [](Options& o, const std::string& v) {
              return parseIndex(v, 1000, o.runs) && o.runs > 0;
+         }},
+        {"--bot-level", "LEVEL",
+         "with --autoplay: how well the bot drives (novice, good, expert; default good)",
+         [](Options& o, const std::string& v) {
+             o.botLevel = v;
+             return std::any_of(harness::kBotLevels.begin(), harness::kBotLevels.end(),
+                                [&v](const harness::BotLevel& l) { return l.name == v; });
          }},
         {"--screenshot", "FILE",
          "in a window on a simulated clock: save the frame at --at as a PNG and exit",
@@ -297,9 +306,13 @@ const std::vector<Pairing>& pairingTable() {
         {Rule::Needs, "--runs", {"--autoplay"}, "--runs needs --autoplay"},
         {Rule::Excludes,
          "--autoplay",
-         {"--race", "--track-test", "--bench-render"},
-         "--autoplay plays through the menus and cannot go with --race, --track-test or "
-         "--bench-render"},
+         {"--track-test", "--bench-render"},
+         "--autoplay plays the game and cannot go with --track-test or --bench-render"},
+        {Rule::Needs, "--bot-level", {"--autoplay"}, "--bot-level needs --autoplay"},
+        {Rule::Excludes,
+         "--runs",
+         {"--race"},
+         "--runs counts runs through the menus and cannot go with --race (one race)"},
         {Rule::Needs,
          "--no-traffic",
          {"--race", "--bench-render"},

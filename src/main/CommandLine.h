@@ -33,8 +33,9 @@ struct Options {
     // With --race: how traffic drives where the world lets the player choose (0 one way,
     // 1 two way, 2 police chase); -1 as the game left it.
     int mode = -1;
-    bool autoplay = false;  // a simple player goes through the menus and races
-    int runs = 1;           // runs of an --autoplay session
+    bool autoplay = false;          // a simple player goes through the menus and races
+    int runs = 1;                   // runs of an --autoplay session
+    std::string botLevel = "good";  // how well the --autoplay bot drives (a harness::BotLevel)
     // In a window on a simulated clock: save the frame at simulated second `at` and exit.
     std::string screenshotFile;
     double at = 0;

@@ -49,12 +49,17 @@ std::unique_ptr<harness::RunMode> pickRunMode(const rushline::Options& o) {
     std::unique_ptr<harness::RunMode> mode;
     if (o.trackTestSpeed > 0)
         mode = std::make_unique<harness::TrackTestRun>(o.world, o.trackTestSpeed);
-    if (o.autoplay) mode = std::make_unique<harness::AutoplayRun>(o.runs);
+    const harness::BotLevel* bot = harness::findBotLevel(o.botLevel);
+    if (!bot) bot = &harness::defaultBotLevel();
+    if (o.autoplay && !o.race) mode = std::make_unique<harness::AutoplayRun>(o.runs, *bot);
     if (!o.page.empty()) mode = std::make_unique<harness::PageShowRun>(o.page, o.car);
     if (o.race || bench) {
-        const bool scripted = harnessDrives(o);
-        mode = std::make_unique<harness::RaceRun>(harness::RaceRun::Settings{
-            o.world, o.car, o.gatesEvery, o.nitro, scripted, o.noTraffic, o.mode});
+        // Screenshots and benchmarks draw with nobody playing: the driving script takes the wheel.
+        // With --autoplay the bot drives instead.
+        const bool scripted = harnessDrives(o) && !o.autoplay;
+        mode = std::make_unique<harness::RaceRun>(
+            harness::RaceRun::Settings{o.world, o.car, o.gatesEvery, o.nitro, scripted, o.noTraffic,
+                                       o.mode, o.autoplay ? bot : nullptr});
     }
     if (bench)
         return std::make_unique<harness::RenderBenchRun>(std::move(mode), o.benchRenderFrames);

@@ -75,8 +75,10 @@ namespace {
 // The game itself starts at its splash; a picture of the game does too, one of a race does not.
 TEST(ScreenshotRun, StartsAtTheSplashWhenItShootsTheGame) {
     EXPECT_TRUE(harness::ScreenshotRun(nullptr, "a.png", 1).startsAtSplash());
-    EXPECT_TRUE(harness::ScreenshotRun(std::make_unique<harness::AutoplayRun>(1), "a.png", 1)
-                    .startsAtSplash());
+    EXPECT_TRUE(
+        harness::ScreenshotRun(
+            std::make_unique<harness::AutoplayRun>(1, harness::defaultBotLevel()), "a.png", 1)
+            .startsAtSplash());
     EXPECT_FALSE(harness::ScreenshotRun(
                      std::make_unique<harness::RaceRun>(harness::RaceRun::Settings{}), "a.png", 1)
                      .startsAtSplash());

@@ -38,7 +38,7 @@ class AutoplayReport : public ::testing::Test {
         EXPECT_FALSE(doc.is_discarded()) << r.out;
         if (doc.is_discarded()) return json::object();
         for (const char* key : {"pages", "runs", "profile_coins", "daily_bonus", "purchases",
-                                "coins_before", "coins_after"})
+                                "bot_level", "coins_before", "coins_after"})
             EXPECT_TRUE(doc.contains(key)) << key << "\n" << r.out;
         return doc;
     }

@@ -85,7 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"adsDelayNan", {"--ads-delay", "nan"}, "'nan' for --ads-delay"},
         BadArgs{"adsDelayHuge", {"--ads-delay", "1e9"}, "'1e9' for --ads-delay"},
         BadArgs{"adsFillMissing", {"--ads-fill"}, "--ads-fill needs a value"},
-        BadArgs{"adsOfflineTwice", {"--ads-offline", "--ads-offline"}, "given twice"}),
+        BadArgs{"adsOfflineTwice", {"--ads-offline", "--ads-offline"}, "given twice"},
+        BadArgs{
+            "unknownBotLevel", {"--autoplay", "--bot-level", "pro"}, "'pro' for --bot-level LEVEL"},
+        BadArgs{"botLevelInCapitals", {"--autoplay", "--bot-level", "Good"}, "'Good'"},
+        BadArgs{"emptyBotLevel", {"--autoplay", "--bot-level", ""}, "'' for --bot-level"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Which options go together: every rule of the parser's table, broken and kept.
@@ -187,7 +191,26 @@ INSTANTIATE_TEST_SUITE_P(
                 "cannot go together"},
         Pairing{"benchSeconds",
                 {"--bench-render", "--seconds", "10"},
-                "leave out --frames and --seconds"}),
+                "leave out --frames and --seconds"},
+        // The bot plays the menus and races, or one race.
+        Pairing{"botRace",
+                {"--headless", "--autoplay", "--bot-level", "expert", "--race", "--world", "3",
+                 "--car", "2", "--seconds", "600"},
+                nullptr},
+        Pairing{"botMenus",
+                {"--headless", "--autoplay", "--bot-level", "novice", "--runs", "3"},
+                nullptr},
+        Pairing{
+            "botLevelAlone", {"--headless", "--bot-level", "good"}, "--bot-level needs --autoplay"},
+        Pairing{"botLevelOfScriptedRace",
+                {"--headless", "--race", "--bot-level", "good"},
+                "--bot-level needs --autoplay"},
+        Pairing{"runsOfOneRace",
+                {"--headless", "--autoplay", "--race", "--runs", "2"},
+                "--runs counts runs through the menus and cannot go with --race"},
+        Pairing{"botTrackTest",
+                {"--autoplay", "--track-test", "100"},
+                "--autoplay plays the game and cannot go with --track-test"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, GoodValuesAreTaken) {
@@ -217,6 +240,15 @@ TEST(CommandLine, TheAdvertOptionsAreTakenAndLeftUnsetWhenNotGiven) {
     for (const char* page : {"interstitial", "rewarded"}) {
         auto shot = parseCommandLine({"--page", page, "--screenshot", "a.png", "--at", "6"});
         EXPECT_FALSE(shot.error.has_value()) << page;
+    }
+}
+
+TEST(CommandLine, EveryBotLevelIsTakenAndGoodIsTheDefault) {
+    EXPECT_EQ(parseCommandLine({"--autoplay"}).options.botLevel, "good");
+    for (const char* level : {"novice", "good", "expert"}) {
+        auto r = parseCommandLine({"--autoplay", "--race", "--bot-level", level});
+        ASSERT_FALSE(r.error.has_value()) << level << ": " << *r.error;
+        EXPECT_EQ(r.options.botLevel, level);
     }
 }
 
@@ -281,6 +313,16 @@ TEST_F(Executable, BadValuesPrintUsageAndExitWithTwo) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find("bad value 'abc' for --frames"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Usage: rushline"), std::string::npos) << r.out;
+}
+
+TEST_F(Executable, AnUnknownBotLevelIsAUsageErrorNamingIt) {
+    auto r =
+        runCommand(run("--headless --autoplay --race --bot-level wizard --seconds 5 --report " +
+                       (dir / "r.json").string() + " --data-dir " + dir.string()));
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.out.find("bad value 'wizard' for --bot-level"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("novice, good, expert"), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(dir / "r.json"));
 }
 
 TEST_F(Executable, ABrokenConfigurationIsReportedWithFileAndFieldAndExitsWithTwo) {

@@ -169,7 +169,7 @@ TEST_F(Replay, WhatCannotBeReplayedIsRefusedWithTheFileAndTheLine) {
         {"option the game lacks", "rushline-inputs 1\noption --turbo\nclock real\nend 1\n", "",
          ":2: the recorded options are refused: unknown option '--turbo'"},
         {"options that cannot go together",
-         "rushline-inputs 1\noption --race\noption --autoplay\nclock real\nend 1\n", "",
+         "rushline-inputs 1\noption --track-test 20\noption --autoplay\nclock real\nend 1\n", "",
          ":3: the recorded options are refused: --autoplay plays"},
         {"an option no recording keeps",
          "rushline-inputs 1\noption --report x.json\nclock real\nend 1\n", "",

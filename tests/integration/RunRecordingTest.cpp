@@ -121,7 +121,7 @@ TEST(RunRecording, RecordedOptionsThatCannotBeAreRefusedAtTheirLine) {
         {"unknown", {{"--seed", "7", 2}, {"--warp", std::nullopt, 3}}, "f:3: the recorded options"},
         {"a bad value", {{"--seed", "0", 2}}, "f:2: the recorded options are refused: bad value"},
         {"twice", {{"--race", std::nullopt, 2}, {"--race", std::nullopt, 5}}, "f:5:"},
-        {"a pairing", {{"--race", std::nullopt, 2}, {"--autoplay", std::nullopt, 6}}, "f:6:"},
+        {"a pairing", {{"--track-test", "20", 2}, {"--autoplay", std::nullopt, 6}}, "f:6:"},
         {"a need never met", {{"--nitro", "2", 4}, {"--seed", "3", 5}}, "f:4: the recorded"},
     };
     for (const Case& c : cases) {
