@@ -235,6 +235,9 @@ const std::vector<OptionDef>& optionTable() {
              o.replayFile = v;
              return !v.empty();
          }},
+        {"--bench-start", nullptr,
+         "in a window: time the start to the first frame of the landing page, then exit",
+         [](Options& o, const std::string&) { return o.benchStart = true; }},
         {"--help", nullptr, "print this help and exit",
          [](Options& o, const std::string&) { return o.help = true; }},
     };
@@ -340,6 +343,17 @@ const std::vector<Pairing>& pairingTable() {
          "--world",
          {"--race", "--track-test", "--bench-render"},
          "--world needs --race, --track-test or --bench-render"},
+        {Rule::Excludes,
+         "--bench-start",
+         {"--headless"},
+         "--bench-start times the start in a window and cannot go with --headless"},
+        {Rule::Excludes,
+         "--bench-start",
+         {"--race", "--track-test", "--bench-render", "--screenshot", "--autoplay", "--frames",
+          "--seconds"},
+         "--bench-start times the game's own start and stops at the landing page; it cannot go "
+         "with --race, --track-test, --bench-render, --screenshot, --autoplay, --frames or "
+         "--seconds"},
     };
     return list;
 }

@@ -44,6 +44,8 @@ struct Options {
     std::string page;
     // In a window on a simulated clock, racing: time this many frames after a warm-up.
     uint64_t benchRenderFrames = 0;  // 0: no benchmark
+    // In a window: time the start up to the first frame of the landing page, then exit.
+    bool benchStart = false;
     // The game window's size; 0: the one the player left it at.
     int windowWidth = 0;
     int windowHeight = 0;

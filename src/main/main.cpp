@@ -18,6 +18,7 @@
 #include "harness/RaceRun.h"
 #include "harness/RenderBenchRun.h"
 #include "harness/ScreenshotRun.h"
+#include "harness/StartBenchRun.h"
 #include "harness/TrackTestRun.h"
 #include "main/AdsReport.h"
 #include "main/CommandLine.h"
@@ -44,6 +45,7 @@ bool harnessDrives(const rushline::Options& o) {
 
 // Null for the game itself.
 std::unique_ptr<harness::RunMode> pickRunMode(const rushline::Options& o) {
+    if (o.benchStart) return std::make_unique<harness::StartBenchRun>();
     const bool bench = o.benchRenderFrames > 0;
     const bool shot = !o.screenshotFile.empty();
     std::unique_ptr<harness::RunMode> mode;

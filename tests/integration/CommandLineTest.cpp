@@ -210,7 +210,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "--runs counts runs through the menus and cannot go with --race"},
         Pairing{"botTrackTest",
                 {"--autoplay", "--track-test", "100"},
-                "--autoplay plays the game and cannot go with --track-test"}),
+                "--autoplay plays the game and cannot go with --track-test"},
+        Pairing{"startBench", {"--bench-start", "--data-dir", "/tmp/x"}, nullptr},
+        Pairing{"startBenchHeadless",
+                {"--bench-start", "--headless"},
+                "--bench-start times the start in a window"},
+        Pairing{"startBenchRace", {"--bench-start", "--race"}, "stops at the landing page"},
+        Pairing{"startBenchAutoplay", {"--autoplay", "--bench-start"}, "stops at the landing page"},
+        Pairing{
+            "startBenchRender", {"--bench-start", "--bench-render"}, "stops at the landing page"},
+        Pairing{
+            "startBenchFrames", {"--bench-start", "--frames", "10"}, "stops at the landing page"},
+        Pairing{"startBenchShot",
+                {"--bench-start", "--screenshot", "a.png", "--at", "1"},
+                "stops at the landing page"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, GoodValuesAreTaken) {
