@@ -240,4 +240,12 @@ void AdOverlay::hideBanner() {
     if (GameObject* root = banner_.get()) root->setActive(false);
 }
 
+Button* AdOverlay::closeButton() const {
+    return close_.get();
+}
+
+Text* AdOverlay::countdownLabel() const {
+    return countdown_.get();
+}
+
 }  // namespace engine

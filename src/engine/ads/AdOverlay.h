@@ -34,8 +34,8 @@ class AdOverlay {
     // The widgets, for tests (null until first shown).
     GameObject* advertRoot() const { return advert_.get(); }
     GameObject* bannerRoot() const { return banner_.get(); }
-    Button* closeButton() const { return close_.get(); }
-    Text* countdownLabel() const { return countdown_.get(); }
+    Button* closeButton() const;
+    Text* countdownLabel() const;
 
   private:
     void buildAdvert();
