@@ -41,7 +41,9 @@ TEST_P(AdvertsReport, ThreeRunsAndTheAdvertsTheyMet) {
     const AdsCase& c = GetParam();
     const std::string report = (dir / "r.json").string();
     auto r = runCommand(std::string(RUSHLINE_EXE) +
-                        " --headless --seed 7 --autoplay --runs 3 --seconds 3000 --date "
+                        // The adverts are checked, not the driving: the novice's runs end soonest.
+                        " --headless --seed 7 --autoplay --bot-level novice --runs 3 --seconds "
+                        "3000 --date "
                         "2026-12-25 --report " +
                         report + " --data-dir " + dir.string() + " " + c.options);
     ASSERT_EQ(r.status, 0) << r.out;

@@ -29,7 +29,10 @@ class AutoplayReport : public ::testing::Test {
 
     json autoplay(int runs, const char* date = "2026-12-25") {
         const std::string report = (dir / "r.json").string();
-        auto r = runCommand(std::string(RUSHLINE_EXE) + " --headless --seed 7 --autoplay --runs " +
+        // The menus and the profile are checked here, not the driving: the novice's runs end
+        // soonest.
+        auto r = runCommand(std::string(RUSHLINE_EXE) +
+                            " --headless --seed 7 --autoplay --bot-level novice --runs " +
                             std::to_string(runs) + " --seconds 3000 --date " + date + " --report " +
                             report + " --data-dir " + dir.string());
         EXPECT_EQ(r.status, 0) << r.out;
