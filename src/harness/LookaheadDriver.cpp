@@ -92,10 +92,13 @@ void LookaheadDriver::measure(float carZ, float halfRoad) {
         block(r.room, o, p.x, ahead, halfRoad, sideMargin);
     }
     // A barrier stands in its lane like a stopped vehicle.
-    r.barriers.clear();
-    engine().findObjectsOfType(r.barriers);
-    for (game::RoadBlockActivity* b : r.barriers) {
-        const engine::GameObject& o = b->gameObject();
+    // The spawner lists the barriers it placed with the rest: no walk of the scene each frame.
+    for (const engine::Ref<engine::GameObject>& placed : spawner->ActiveOpponents()) {
+        const engine::GameObject* barrier = placed.get();
+        if (!barrier || !barrier->activeInHierarchy() ||
+            !barrier->getComponent<game::RoadBlockActivity>())
+            continue;
+        const engine::GameObject& o = *barrier;
         const Tessel::Vector3G p = o.transform().position();
         const float ahead = p.z - carZ;
         if (ahead < -4 || ahead > rule.lookAhead) continue;

@@ -66,8 +66,6 @@ class LookaheadDriver : public engine::Component {
         engine::Ref<game::PlayerDynamics> car;
         Lanes room{};
         Lanes pickups{};
-        // The road-works barriers on the road, kept here so looking for them allocates nothing.
-        std::vector<game::RoadBlockActivity*> barriers;
         int target = -1;
         bool hornDown = false, flashDown = false;
         double nextSignalAt = 0;

@@ -300,10 +300,13 @@ void RaceBot::measure(const game::PlayerDynamics& car) {
         addObstacle(view, seen);
     }
     // A barrier stands in its lane like a stopped vehicle.
-    r.barriers.clear();
-    engine().findObjectsOfType(r.barriers);
-    for (game::RoadBlockActivity* b : r.barriers) {
-        const engine::GameObject& o = b->gameObject();
+    // The spawner lists the barriers it placed with the rest: no walk of the scene each frame.
+    for (const engine::Ref<engine::GameObject>& placed : spawner->ActiveOpponents()) {
+        const engine::GameObject* barrier = placed.get();
+        if (!barrier || !barrier->activeInHierarchy() ||
+            !barrier->getComponent<game::RoadBlockActivity>())
+            continue;
+        const engine::GameObject& o = *barrier;
         const Tessel::Vector3G p = o.transform().position();
         Obstacle seen;
         seen.ahead = p.z - at.z;

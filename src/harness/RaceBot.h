@@ -102,8 +102,6 @@ class RaceBot : public engine::Component {
     struct Runtime {
         engine::Ref<game::PlayerDynamics> car;
         RoadView view;
-        // The road-works barriers on the road, kept here so looking for them allocates nothing.
-        std::vector<game::RoadBlockActivity*> barriers;
         std::array<Decision, kPending> pending{};
         int head = 0, count = 0;
         Decision applied;
