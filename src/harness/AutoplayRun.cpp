@@ -43,7 +43,8 @@ void AutoplayRun::writeReport(nlohmann::json& report) const {
                           {"progress", r.missionProgress},
                           {"target", r.missionTarget},
                           {"done", r.missionDone}}},
-                        {"advert_continues", r.advertContinues}});
+                        {"advert_continues", r.advertContinues},
+                        {"pooled_objects", r.pooledObjects}});
     }
     report["runs"] = runs;
     report["focus_moves"] = p->focusMoves;

@@ -16,6 +16,7 @@
 #include "game/race/GamePlay.h"
 #include "game/race/MissionMan.h"
 #include "game/race/PlayerDataPersistant.h"
+#include "game/traffic/ObjectsPool.h"
 #include "game/ui/Booster.h"
 #include "game/ui/BoosterManager.h"
 #include "game/ui/GameOverPage.h"
@@ -177,6 +178,12 @@ void MenuPilot::readResults() {
         }
     }
     r.advertContinues = advertContinues_;
+    if (const game::ObjectsPool* pools = game::ObjectsPool::Existing()) {
+        for (int t = 0; t < static_cast<int>(game::ObjectType::Count); ++t) {
+            if (const game::Pool* pool = pools->PoolOf(static_cast<game::ObjectType>(t)))
+                r.pooledObjects += pool->Count();
+        }
+    }
     records.push_back(r);
 }
 

@@ -48,6 +48,7 @@ class MenuPilot : public engine::Component {
         int missionTarget = 0;
         bool missionDone = false;
         int advertContinues = 0;  // second chances a rewarded video paid for
+        int pooledObjects = 0;    // copies in every object pool when the results came
     };
     std::vector<std::string> pages;
     std::vector<float> pageTimes;  // seconds of the engine's clock at which each came

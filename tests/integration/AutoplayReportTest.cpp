@@ -66,17 +66,19 @@ class AutoplayReport : public ::testing::Test {
 };
 
 TEST_F(AutoplayReport, EachRunGoesThroughTheMenusAndTheProfileKeepsTheCredit) {
-    json doc = autoplay(2);
+    // Three runs: what one race leaves on the road must be free again for the third.
+    constexpr int kRuns = 3;
+    json doc = autoplay(kRuns);
     if (doc.empty()) return;
-    ASSERT_EQ(doc["runs"].size(), 2u) << doc.dump(2);
+    ASSERT_EQ(doc["runs"].size(), size_t{kRuns}) << doc.dump(2);
     const std::vector<std::string> loop = {"LandingPage", "Garage", "GameMode", "Map",
                                            "BuyBooster",  "InGame", "Results"};
     std::vector<std::string> pages = doc["pages"].get<std::vector<std::string>>();
     // A fresh profile is greeted once by the daily bonus (the player claims it), then the loop
-    // twice, in order, and the landing page at the end. A second chance a video paid for
+    // for each run, in order, and the landing page at the end. A second chance a video paid for
     // takes the run back to the race and to its results once more.
     std::vector<std::string> expected = {"DailyBonus"};
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < kRuns; ++i) {
         expected.insert(expected.end(), loop.begin(), loop.end());
         for (int k = 0; k < doc["runs"][i]["advert_continues"].get<int>(); ++k)
             expected.insert(expected.end(), {"InGame", "Results"});
@@ -95,12 +97,14 @@ TEST_F(AutoplayReport, EachRunGoesThroughTheMenusAndTheProfileKeepsTheCredit) {
         EXPECT_EQ(run["xp_credited"], run["distance"].get<int>() / 100);
         EXPECT_FALSE(run["mission"]["type"].get<std::string>().empty());
         EXPECT_GT(run["mission"]["target"].get<int>(), 0);
+        // The pools hold what the first run needed; later runs take the same copies again.
+        EXPECT_EQ(run["pooled_objects"], doc["runs"][0]["pooled_objects"]) << run.dump();
     }
     // The first day's bonus, an upgrade step in each garage visit and a booster in each shop.
     EXPECT_EQ(doc["daily_bonus"], "claimed");
     const json upgrade = {{"kind", "upgrade"}, {"cost", 100}};
     const json nitro = {{"kind", "booster"}, {"cost", 250}};
-    EXPECT_EQ(doc["purchases"], json::array({upgrade, nitro, upgrade, nitro}));
+    EXPECT_EQ(doc["purchases"], json::array({upgrade, nitro, upgrade, nitro, upgrade, nitro}));
     // The profile gained exactly the bonus and what the results credited, less what was spent,
     // and the file on disk holds it.
     const int bonus = 100;

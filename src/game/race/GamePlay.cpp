@@ -309,7 +309,11 @@ void GamePlay::ChangePlayerCar(engine::GameObject& newCar, const Vector3G& fakeC
         newCar.transform().setPosition(oldPosition);
     }
     if (car) car->Reset(oldMaxSpeed, velocity, oldStart, oldLane);
-    if (old) engine().destroy(old);
+    if (old) {
+        // Hit sparks still playing on the old car belong to their pool, not to the car.
+        if (RacePools* p = pools.get()) p->ReturnEffectsOf(*old);
+        engine().destroy(old);
+    }
 
     if (RaceTrack* track = currentTrack()) track->TakeRunner(newCar, hud);
     engine::broadcast(levelRootObject(), GameEvents::OnChangePlayerCar);

@@ -55,6 +55,7 @@ class ObjectsPool : public Singleton<ObjectsPool>, public RacePools, public Race
     void NotifyDestroyingParent(engine::GameObject& currObject, ObjectType type) override;
     // With no parent: every explosion, smoke and sparks effect in use goes back.
     void NotifyDestroyingExplosion(engine::GameObject* parent) override;
+    void ReturnEffectsOf(engine::GameObject& parent) override { returnEffectsBelow(parent); }
 
     // ---- queries ----
     int ObjectTypePrefabNumber(ObjectType type) const;

@@ -481,6 +481,20 @@ void SpawnManager::PlayerIsResurrected() {
     }
 }
 
+void SpawnManager::ReturnAllToPools() {
+    RacePools* pools = engine::findRole<RacePools>();
+    // Backwards, as a removal: a reset callback may not see a shifted list.
+    for (size_t i = opponents.size(); i-- > 0;) {
+        engine::GameObject* o = opponents[i].get();
+        if (o && pools) {
+            pools->NotifyDestroyingExplosion(o);
+            pools->NotifyDestroyingParent(*o, kindOf(*o).type);
+        }
+    }
+    opponents.clear();
+    carCounter = 0;
+}
+
 bool SpawnManager::isTraffic(engine::GameObject& o) {
     const SpawnableObjectType* k = o.getComponent<SpawnableObjectType>();
     return k && k->type == ObjectType::TrafficVehicle;

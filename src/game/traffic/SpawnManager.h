@@ -122,6 +122,9 @@ class SpawnManager : public engine::Component,
     void AvoidLaneForRoadWork(int lane);
     void SpawnSingleObstacle(const SpawnObstacleData& data);
     void OnPauseChangeLaneUpdate();
+    // Every object still listed goes back to its pool and the list is emptied: what the last
+    // race left on the road is free for the next one.
+    void ReturnAllToPools();
 
     void awake() override;
     void start() override;

@@ -45,8 +45,9 @@ void MapPage::onEnable() {
     // Unlocks live in the profile; the entries show them as they are now.
     fillEntries();
     CheckForWorldUnlocked();
-    // No vehicle of the last race stays listed as active traffic.
-    if (SpawnManager* spawner = engine::findRole<SpawnManager>()) spawner->opponents.clear();
+    // No vehicle of the last race stays listed as active traffic, nor stays taken from its
+    // pool: only emptying the list left each one on the road, and the pools grew every run.
+    if (SpawnManager* spawner = engine::findRole<SpawnManager>()) spawner->ReturnAllToPools();
 }
 
 UIWorldItem* MapPage::entry(int world) const {

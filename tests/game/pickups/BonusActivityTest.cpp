@@ -83,6 +83,7 @@ class PickupPools : public engine::Component, public game::RacePools {
         o.setActive(false);
     }
     void NotifyDestroyingExplosion(GameObject*) override {}
+    void ReturnEffectsOf(GameObject&) override {}
     void RequestEffectInPoint(const Vector3G&, const Vector3G&, ObjectType) override {}
     void EffectFinshed(GameObject&) override {}
 };

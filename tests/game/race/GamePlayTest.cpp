@@ -244,6 +244,8 @@ TEST_F(RaceTest, ACarChangeCarriesTheOldCarsSituationOver) {
     EXPECT_EQ(fresh->resetLane, 8);
     EXPECT_TRUE(fresh->gameObject().compareTag("Player"));
     EXPECT_FALSE(oldObject);  // destroyed
+    // ... but not with the effects playing on it.
+    EXPECT_EQ(pools->effectsBackFrom, std::vector<std::string>{"Player"});
     EXPECT_NE(j.indexOf("level:OnChangePlayerCar"), -1);
     EXPECT_NE(j.indexOf("pages:refresh"), -1);
     EXPECT_NE(j.indexOf("track:runner(Player)"), -1);

@@ -187,8 +187,14 @@ class FakePools : public engine::Component, public game::RacePools {
         journal->add("pools:add(" + std::to_string(p.size()) + ")");
     }
     engine::GameObject* RequestObject(game::ObjectType) override { return nullptr; }
-    void NotifyDestroyingParent(engine::GameObject&, game::ObjectType) override {}
+    // Names and types of what came back, in order (not journalled: races return a lot).
+    std::vector<std::pair<std::string, game::ObjectType>> returned;
+    void NotifyDestroyingParent(engine::GameObject& o, game::ObjectType type) override {
+        returned.emplace_back(o.name(), type);
+    }
     void NotifyDestroyingExplosion(engine::GameObject*) override {}
+    void ReturnEffectsOf(engine::GameObject& o) override { effectsBackFrom.push_back(o.name()); }
+    std::vector<std::string> effectsBackFrom;
     void RequestEffectInPoint(const Tessel::Vector3G&, const Tessel::Vector3G&,
                               game::ObjectType) override {}
     void EffectFinshed(engine::GameObject&) override {}

@@ -160,6 +160,7 @@ class TemplatePools : public engine::Component, public game::RacePools, public g
         spare[index(t)].push_back(&o);
     }
     void NotifyDestroyingExplosion(engine::GameObject*) override { ++explosionReleases; }
+    void ReturnEffectsOf(engine::GameObject&) override {}
     void RequestEffectInPoint(const Vector3G&, const Vector3G&, ObjectType t) override {
         effects.push_back(t);
     }

@@ -447,6 +447,30 @@ TEST_F(ObjectsPoolTest, AnEffectOnAReturnedObjectGoesBackWithIt) {
     EXPECT_EQ(car->child(0)->childCount(), 0u);
 }
 
+TEST_F(ObjectsPoolTest, EffectsUnderAnObjectAboutToBeDestroyedGoBackAndSurviveIt) {
+    // A hit effect's template carries its own activity, as the shipped ones do.
+    templ("Spark").addComponent<game::EffectActivity>();
+    ObjectsPool& p = makePools({{ObjectType::FrontCollision, {"Spark"}, 1}});
+    // The player car is not pooled: a car change destroys it with whatever plays on it.
+    GameObject& playerCar = make("PlayerCar");
+    GameObject& body = make("Body", &playerCar);
+    p.RequestEffect(body, Vector3G::zero, ObjectType::FrontCollision, true);
+    engine::Ref<GameObject> spark(*p.PoolOf(ObjectType::FrontCollision)->pool[0].gameObject);
+    ASSERT_EQ(spark->parent(), &body);
+
+    p.ReturnEffectsOf(playerCar);
+    eng().destroy(&playerCar);
+    frame();
+
+    ASSERT_TRUE(spark) << "destroyed with the car";
+    EXPECT_EQ(p.PoolOf(ObjectType::FrontCollision)->FreeCount(), 1);
+    // So the next hit takes it rather than making another copy.
+    GameObject& next = make("NextCar");
+    p.RequestEffect(next, Vector3G::zero, ObjectType::FrontCollision, true);
+    EXPECT_EQ(p.PoolOf(ObjectType::FrontCollision)->Count(), 1);
+    EXPECT_EQ(spark->parent(), &next);
+}
+
 // ---- explosions under a vehicle -------------------------------------------------------------
 
 class ObjectsPoolExplosionTest : public ObjectsPoolTest {

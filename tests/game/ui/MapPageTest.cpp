@@ -11,6 +11,7 @@
 #include "game/race/PlayerDataPersistant.h"
 #include "game/support/PageKit.h"
 #include "game/traffic/SpawnManager.h"
+#include "game/traffic/SpawnableObjectType.h"
 #include "game/ui/MapPage.h"
 #include "game/ui/UIWorldItem.h"
 
@@ -211,12 +212,33 @@ TEST_F(MapPageTest, AFreeWorldLockedInTheProfileShowsOpenAndItsFirstTapOnlyOpens
     EXPECT_EQ(core->CurrentWorld(), 3);
 }
 
-TEST_F(MapPageTest, OpeningTheMapEmptiesTheSpawnersTrafficList) {
+TEST_F(MapPageTest, OpeningTheMapReturnsWhatTheLastRaceLeftOnTheRoadToItsPools) {
     auto& spawner = make("Spawner").addComponent<game::SpawnManager>();
-    spawner.opponents.emplace_back(&make("LeftOverCar"));
-    spawner.opponents.emplace_back(&make("LeftOverVan"));
+    const std::pair<const char*, game::ObjectType> leftOver[] = {
+        {"LeftOverCar", game::ObjectType::TrafficVehicle},
+        {"LeftOverCoin", game::ObjectType::BonusCoin},
+        {"LeftOverGate", game::ObjectType::Checkpoint},
+    };
+    for (const auto& [name, type] : leftOver) {
+        engine::GameObject& o = make(name);
+        o.addComponent<game::SpawnableObjectType>().type = type;
+        spawner.opponents.emplace_back(&o);
+    }
+    engine::GameObject& gone = make("DestroyedMeanwhile");
+    spawner.opponents.emplace_back(&gone);
+    eng().destroy(&gone);
+    frame();
+    ASSERT_EQ(spawner.ActiveOpponents().size(), 4u);
+
     ui->ShowPage(UIPages::Map);
     EXPECT_TRUE(spawner.ActiveOpponents().empty());
+    // Only emptying the list left them taken from their pools, and the pools grew every run.
+    const std::vector<std::pair<std::string, game::ObjectType>> expected = {
+        {"LeftOverGate", game::ObjectType::Checkpoint},
+        {"LeftOverCoin", game::ObjectType::BonusCoin},
+        {"LeftOverCar", game::ObjectType::TrafficVehicle},
+    };
+    EXPECT_EQ(pools->returned, expected);
 }
 
 TEST_F(MapPageTest, WithFewerEntriesThanWorldsTheRestAreSkippedAndSaidOnce) {

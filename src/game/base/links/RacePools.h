@@ -26,6 +26,9 @@ class RacePools {
     virtual void NotifyDestroyingParent(engine::GameObject& currObject, ObjectType type) = 0;
     // The explosion effects attached to parent go back; with no parent, all of them.
     virtual void NotifyDestroyingExplosion(engine::GameObject* parent) = 0;
+    // Every pooled effect anywhere under parent goes back: parent is about to be destroyed and
+    // would take them with it.
+    virtual void ReturnEffectsOf(engine::GameObject& parent) = 0;
     virtual void RequestEffectInPoint(const Tessel::Vector3G& point, const Tessel::Vector3G& offset,
                                       ObjectType type) = 0;
     // A finished effect goes back to the pool of its type.
