@@ -31,9 +31,10 @@ class SplashLoader : public engine::Component {
     engine::Ref<engine::Image> barFill;
     engine::Ref<engine::RectTransform> barMarker;
     // The scene loaded when no load is handed over, and the shortest time the splash shows,
-    // in seconds of the real clock.
+    // in seconds of the real clock: long enough to be read, short enough that a start takes
+    // under a second when the main scene loads quickly.
     int targetScene = 1;
-    float minimumSeconds = 1;
+    float minimumSeconds = 0.5f;
 
     // The load the display follows; empty until one is handed over (before the first frame) or
     // started.

@@ -73,7 +73,8 @@ TEST_F(SplashContentTest, TheSplashComesFirstAndLoadsTheMainSceneUpToItsLandingP
     ASSERT_TRUE(landingShown()) << "after " << frames << " frames";
     EXPECT_EQ(alive.get(), nullptr) << "the splash has gone";
     EXPECT_EQ(eng().scenes().activeScene().buildIndex(), scenes.main);
-    EXPECT_GE(eng().time().realtimeSinceStartup(), 1.0);
+    // The splash's minimum time on screen (half a second) held the landing page back.
+    EXPECT_GE(eng().time().realtimeSinceStartup(), 0.5);
     int between = 0;
     for (float p : shown) {
         EXPECT_LE(p, 100.0f);

@@ -132,12 +132,15 @@ TEST_F(SplashLoaderTest, ThePercentageFollowsTheLoadAndNeverPassesHundred) {
     EXPECT_GE(between, 15) << "every step shows";
 }
 
-TEST_F(SplashLoaderTest, AnInstantLoadStillShowsTheSplashForASecond) {
+// The shortest time the splash shows, as the loader comes.
+constexpr double kMinimumShown = 0.5;
+
+TEST_F(SplashLoaderTest, AnInstantLoadStillShowsTheSplashForItsMinimum) {
     runSplash();
     ASSERT_GT(activatedAt, 0);
-    EXPECT_GE(activatedAt - shownFrom, 1.0 - 1e-6);
+    EXPECT_GE(activatedAt - shownFrom, kMinimumShown - 1e-6);
     // And not much longer: a frame to let go, a frame to leave.
-    EXPECT_LT(activatedAt - shownFrom, 1.0 + 3.0 / 60.0);
+    EXPECT_LT(activatedAt - shownFrom, kMinimumShown + 3.0 / 60.0);
 }
 
 TEST_F(SplashLoaderTest, ALongLoadIsNotHeldBeyondItsEnd) {
@@ -156,7 +159,7 @@ TEST_F(SplashLoaderTest, ALoadHandedOverIsTheOneFollowed) {
     runSplash();
     EXPECT_EQ(active(), 2);
     EXPECT_EQ(eng().find("Step"), nullptr) << "the splash started no load of its own";
-    EXPECT_GE(activatedAt - shownFrom, 1.0 - 1e-6);
+    EXPECT_GE(activatedAt - shownFrom, kMinimumShown - 1e-6);
 }
 
 TEST_F(SplashLoaderTest, AnUnknownSceneEndsTheSplashWithoutALoad) {
