@@ -17,6 +17,17 @@ using physics::Motion;
 using physics::toBt;
 using physics::TriggerRecord;
 
+namespace {
+
+// A switched-off body is static to Bullet, whose step then passes it by (no damping, no
+// predicted motion, no island); switching it on gives it back its own flags.
+void holdStill(btRigidBody& rb) {
+    rb.setCollisionFlags((rb.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT) |
+                         btCollisionObject::CF_STATIC_OBJECT);
+}
+
+}  // namespace
+
 // ---- registration ----------------------------------------------------------------------------
 
 Motion PhysicsWorld::Impl::motionOf(const Rigidbody& b) const {
@@ -171,6 +182,7 @@ void PhysicsWorld::Impl::removeBody(Rigidbody::Impl& b) {
     btOverlappingPairCache& pairs = *broadphase.getOverlappingPairCache();
     pairs.removeOverlappingPairsContainingProxy(b.rb->getBroadphaseHandle(), &dispatcher);
     b.rb->forceActivationState(DISABLE_SIMULATION);
+    holdStill(*b.rb);
     auto quiet = [&](Collider::Impl& c) {
         if (!c.world) return;
         // Events already queued for it are not delivered, as for a collider switched off.
@@ -410,5 +422,6 @@ void PhysicsWorld::Impl::applyMassAndFactors(Rigidbody::Impl& b) {
     b.rb->setLinearFactor(linearFactor(b.owner.constraints()));
     b.rb->setAngularFactor(angularFactor(b.owner.constraints()));
     b.rb->updateInertiaTensor();
+    if (!b.world) holdStill(*b.rb);
 }
 }  // namespace engine
