@@ -166,6 +166,8 @@ struct Rigidbody::Impl {
     bool rebuildHeld = false;  // a rebuild was asked for while held
     // Switched on while some colliders it kept are still off: those leave at the next sync.
     bool keptOff = false;
+    // Switched off, its box is out of the broadphase's lists of moving boxes (see holdParked).
+    bool held = false;
     physics::SceneStamp seen;
     // Its colliders' stamps were taken with its own, after the backend wrote the object: those
     // on the body's object need no look of their own until the body is teleported.
@@ -303,6 +305,7 @@ struct PhysicsWorld::Impl {
     Tessel::Vector3G gravity{0, -9.81f, 0};
     std::vector<Rigidbody::Impl*> bodies;
     std::vector<Rigidbody::Impl*> parkedBodies;  // switched off, backend objects kept
+    std::vector<Rigidbody::Impl*> parking;       // switched off since the last step, not held
     std::vector<Collider::Impl*> colliders;
     std::vector<Collider::Impl*> parked;  // switched off, backend objects kept
     std::vector<std::pair<const GameObject*, Rigidbody::Impl*>> bodyObjects;  // sorted
@@ -362,6 +365,8 @@ struct PhysicsWorld::Impl {
 
     // The step.
     void holdParked();
+    // Gives a held body's box back to the broadphase's lists before Bullet touches it again.
+    void unhold(Rigidbody::Impl& b);
     void beforeStep(float dt);
     void afterStep(float dt);
     void sweep(Rigidbody::Impl& b);

@@ -124,10 +124,13 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& a, Layers& l) : api(a), layers(l) {
     for (auto* list : {&inside, &overlaps, &overlapsNow, &insideNow})
         list->reserve(kTypicalPairs);
     events.reserve(kTypicalPairs);
+    parking.reserve(kTypicalPairs);
 }
 
 PhysicsWorld::Impl::~Impl() {
     // Components outlive the world only when the engine goes down oddly; let them go quietly.
+    for (Rigidbody::Impl* b : parkedBodies)
+        unhold(*b);
     bodies.insert(bodies.end(), parkedBodies.begin(), parkedBodies.end());
     for (Rigidbody::Impl* b : bodies) {
         if (b->rb) world.removeRigidBody(b->rb.get());

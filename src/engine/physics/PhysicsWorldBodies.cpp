@@ -105,6 +105,7 @@ void PhysicsWorld::Impl::rehome(Rigidbody::Impl& b) {
 // A body switched on again starts where its object is now, with the compound it kept.
 void PhysicsWorld::Impl::unpark(Rigidbody::Impl& b) {
     std::erase(parkedBodies, &b);
+    unhold(b);
     b.world = this;
     b.id = nextId++;
     b.motion = motionOf(b.owner);
@@ -178,6 +179,7 @@ void PhysicsWorld::Impl::removeBody(Rigidbody::Impl& b) {
     std::erase_if(bodyObjects, [&b](const auto& e) { return e.second == &b; });
     std::erase(bodies, &b);
     parkedBodies.push_back(&b);
+    parking.push_back(&b);
     b.world = nullptr;
     btOverlappingPairCache& pairs = *broadphase.getOverlappingPairCache();
     pairs.removeOverlappingPairsContainingProxy(b.rb->getBroadphaseHandle(), &dispatcher);
@@ -202,6 +204,7 @@ void PhysicsWorld::Impl::removeBody(Rigidbody::Impl& b) {
 void PhysicsWorld::Impl::releaseBody(Rigidbody::Impl& b) {
     if (b.world) removeBody(b);
     std::erase(parkedBodies, &b);
+    unhold(b);
     b.holdRebuild = true;
     std::vector<Collider::Impl*> carried = b.solids;
     carried.insert(carried.end(), b.triggers.begin(), b.triggers.end());

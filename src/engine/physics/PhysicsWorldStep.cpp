@@ -175,12 +175,38 @@ void PhysicsWorld::step(float dt) {
 }
 
 // Bullet's broadphase moves a box left alone for two steps to its resting set, and moving it
-// back when the body is switched on allocates: switched-off bodies hand it their box unchanged.
+// back when the body is switched on allocates. A switched-off body hands it its box unchanged
+// once, as a moving one would, and its box then leaves the lists of moving boxes that the
+// broadphase walks to find the resting ones: it stays with the moving boxes, untouched, until
+// the body is switched on again (or let go) and unhold puts it back.
 void PhysicsWorld::Impl::holdParked() {
-    for (Rigidbody::Impl* b : parkedBodies) {
-        btBroadphaseProxy* p = b->rb->getBroadphaseHandle();
-        if (p) broadphase.setAabb(p, p->m_aabbMin, p->m_aabbMax, &dispatcher);
+    for (Rigidbody::Impl* b : parking) {
+        auto* p = static_cast<btDbvtProxy*>(b->rb->getBroadphaseHandle());
+        if (!p) continue;
+        broadphase.setAabb(p, p->m_aabbMin, p->m_aabbMax, &dispatcher);
+        btDbvtProxy*& head = broadphase.m_stageRoots[p->stage];
+        if (p->links[0]) {
+            p->links[0]->links[1] = p->links[1];
+        } else {
+            head = p->links[1];
+        }
+        if (p->links[1]) p->links[1]->links[0] = p->links[0];
+        p->links[0] = p->links[1] = nullptr;
+        b->held = true;
     }
+    parking.clear();
+}
+
+void PhysicsWorld::Impl::unhold(Rigidbody::Impl& b) {
+    std::erase(parking, &b);
+    if (!b.held) return;
+    b.held = false;
+    auto* p = static_cast<btDbvtProxy*>(b.rb->getBroadphaseHandle());
+    btDbvtProxy*& head = broadphase.m_stageRoots[p->stage];
+    p->links[0] = nullptr;
+    p->links[1] = head;
+    if (head) head->links[0] = p;
+    head = p;
 }
 
 void PhysicsWorld::Impl::beforeStep(float dt) {
