@@ -250,6 +250,19 @@ class Dispatcher : public btCollisionDispatcher {
     }
 };
 
+// Bullet's world, which can set a switched-off body aside from the bodies its step walks (it
+// stays in the world, its box in the broadphase) and take it back when the body is switched on.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void setAside(btRigidBody& b) { m_nonStaticRigidBodies.remove(&b); }
+    void takeBack(btRigidBody& b) {
+        if (!b.getBroadphaseHandle()) return;
+        if (m_nonStaticRigidBodies.findLinearSearch(&b) == m_nonStaticRigidBodies.size())
+            m_nonStaticRigidBodies.push_back(&b);
+    }
+};
+
 class PairFilter : public btOverlapFilterCallback {
   public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
@@ -297,7 +310,7 @@ struct PhysicsWorld::Impl {
     physics::Dispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    physics::DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     physics::PairFilter filter;
     // The shape of a body without solid colliders: gives it inertia, never collides.
     btSphereShape placeholder{0.5f};

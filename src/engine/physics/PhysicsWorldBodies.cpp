@@ -106,6 +106,7 @@ void PhysicsWorld::Impl::rehome(Rigidbody::Impl& b) {
 void PhysicsWorld::Impl::unpark(Rigidbody::Impl& b) {
     std::erase(parkedBodies, &b);
     unhold(b);
+    world.takeBack(*b.rb);
     b.world = this;
     b.id = nextId++;
     b.motion = motionOf(b.owner);
@@ -185,6 +186,7 @@ void PhysicsWorld::Impl::removeBody(Rigidbody::Impl& b) {
     pairs.removeOverlappingPairsContainingProxy(b.rb->getBroadphaseHandle(), &dispatcher);
     b.rb->forceActivationState(DISABLE_SIMULATION);
     holdStill(*b.rb);
+    world.setAside(*b.rb);
     auto quiet = [&](Collider::Impl& c) {
         if (!c.world) return;
         // Events already queued for it are not delivered, as for a collider switched off.
