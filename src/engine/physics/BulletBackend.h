@@ -167,7 +167,7 @@ struct Rigidbody::Impl {
     // Switched on while some colliders it kept are still off: those leave at the next sync.
     bool keptOff = false;
     // Switched off, its box is out of the broadphase's lists of moving boxes (see holdParked).
-    bool held = false;
+    bool boxHeld = false;
     physics::SceneStamp seen;
     // Its colliders' stamps were taken with its own, after the backend wrote the object: those
     // on the body's object need no look of their own until the body is teleported.

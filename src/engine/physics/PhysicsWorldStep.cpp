@@ -192,15 +192,15 @@ void PhysicsWorld::Impl::holdParked() {
         }
         if (p->links[1]) p->links[1]->links[0] = p->links[0];
         p->links[0] = p->links[1] = nullptr;
-        b->held = true;
+        b->boxHeld = true;
     }
     parking.clear();
 }
 
 void PhysicsWorld::Impl::unhold(Rigidbody::Impl& b) {
     std::erase(parking, &b);
-    if (!b.held) return;
-    b.held = false;
+    if (!b.boxHeld) return;
+    b.boxHeld = false;
     auto* p = static_cast<btDbvtProxy*>(b.rb->getBroadphaseHandle());
     btDbvtProxy*& head = broadphase.m_stageRoots[p->stage];
     p->links[0] = nullptr;
