@@ -68,7 +68,8 @@ class RaceBot : public engine::Component {
     // traffic keeps its speed): the current lane while that meets nothing (or while the car
     // draws up behind a vehicle to slipstream with a way out beside it), a clear lane with
     // pickups reached through clear lanes, else the clear lane with the most room, else the
-    // lane that meets something latest.
+    // lane that meets something latest (of lanes alike, the one that meets the traffic latest
+    // where it is now, not where it signals it goes).
     static int chooseLane(const RoadView& view, int current, const BotLevel& level);
     // Seconds (up to the level's look-ahead at the car's speed) before the car, heading from
     // where it is for `lane`, meets one of the obstacles.
