@@ -38,14 +38,18 @@ constexpr float kSlowestClosing = 4;
 constexpr float kLaneChangeLead = 0.5f;
 // The horn reaches this far down the car's lane.
 constexpr float kHornReach = 70;
+// A vehicle given the horn moves a lane to either side; this far off the car's line at most, it
+// is out of the way whichever side it takes.
+constexpr float kHornInLine = 0.8f;
 // The car's sideways speed while it changes lane (units a second).
 constexpr float kLateralSpeed = 9;
 // Steps and bounds of the look forward (seconds).
 constexpr float kPlanStep = 1.0f / 30;
 constexpr float kShortestHorizon = 0.6f;
 constexpr float kLongestHorizon = 4;
-// Room kept around the car, along the road and across it.
-constexpr float kAlongMargin = 1;
+// Room kept around the car, along the road and across it. Along the road it is a car's gap:
+// squeezed in nose to tail, a vehicle that moves across a little is already in the car.
+constexpr float kAlongMargin = 2;
 constexpr float kAcrossMargin = 0.4f;
 // The lanes a car's width away on either side, and how much their room counts.
 constexpr int kWayOut = 3;
@@ -122,22 +126,33 @@ bool RaceBot::addObstacle(RoadView& view, const Obstacle& o) {
     return true;
 }
 
-float RaceBot::clearTime(const RoadView& view, int lane, const BotLevel& level) {
+float RaceBot::clearTime(const RoadView& view, int lane, const BotLevel& level, bool signals) {
     const float horizon = horizonOf(view, level);
     const float targetX = laneX(std::clamp(lane, 0, kLanes - 1));
     float met = horizon;
     for (int i = 0; i < view.obstacleCount; ++i) {
         const Obstacle& o = view.obstacles[static_cast<size_t>(i)];
         if (!o.solid) continue;
+        // Heading across, it takes up the road from where it is to where it goes; else it is
+        // where it is, drifting as it moves.
+        const bool heading = signals && o.heading;
+        float ox = o.x, halfWidth = o.halfWidth;
+        if (heading) {
+            const float left = std::min(o.x, o.toX) - o.halfWidth;
+            const float right = std::max(o.x, o.toX) + o.halfWidth;
+            ox = (left + right) / 2;
+            halfWidth = (right - left) / 2;
+        }
         const float closing = view.speed - o.vz;
         float along = o.halfLength + view.carHalfLength;
-        float across = o.halfWidth + view.carHalfWidth;
+        float across = halfWidth + view.carHalfWidth;
         // Within the margins already: only touching counts, or every lane would look the same.
         if (std::fabs(o.ahead) >= along + kAlongMargin ||
-            std::fabs(o.x - view.carX) >= across + kAcrossMargin) {
+            std::fabs(ox - view.carX) >= across + kAcrossMargin) {
             along += kAlongMargin;
             across += kAcrossMargin;
         }
+        const float drift = heading ? 0 : o.vx;
         for (float t = 0; t < met; t += kPlanStep) {
             const float dz = o.ahead - closing * t;
             // Left behind; or coming up from behind, where the camera does not look.
@@ -148,14 +163,30 @@ float RaceBot::clearTime(const RoadView& view, int lane, const BotLevel& level) 
             }
             const float moving = std::max(t - level.reactionSeconds, 0.0f) * kLateralSpeed;
             const float x = view.carX + std::clamp(targetX - view.carX, -moving, moving);
-            const float ox = o.x + o.vx * std::min(t, kLaneChangeLead);
-            if (std::fabs(x - ox) < across) {
+            if (std::fabs(x - (ox + drift * std::min(t, kLaneChangeLead))) < across) {
                 met = t;
                 break;
             }
         }
     }
     return met;
+}
+
+int RaceBot::laneHeadedFor(int lane, bool changing, bool signalling, int signalled, int lanes) {
+    if (lanes <= 0) return -1;
+    int to = -1;
+    if (changing)
+        to = lane;
+    else if (signalling)
+        to = signalled;
+    // Signalled past the outer lane, it stays in the outer lane.
+    return to < 0 ? -1 : std::min(to, lanes - 1);
+}
+
+bool RaceBot::hornClears(const RoadView& view, int current) {
+    current = std::clamp(current, 0, kLanes - 1);
+    return view.hornable[current] && view.nearest[current] < kHornReach &&
+           std::fabs(view.nearestX[current] - view.carX) <= kHornInLine;
 }
 
 namespace {
@@ -206,12 +237,18 @@ int RaceBot::chooseLane(const RoadView& view, int current, const BotLevel& level
         if (met[current] > level.reactionSeconds + across + level.draftMargin) return current;
     }
     if (best >= 0) return best;
-    // Nothing is clear: put off the meeting for as long as possible, and of lanes alike, take
-    // the one with the most room.
+    // Nothing is clear: put off the meeting for as long as possible. Of lanes alike, take the
+    // one that meets the traffic latest where it is now: a vehicle that signals a move takes up
+    // every lane it may cross, and swerving across where it still is drives into it. Then the
+    // one with the most room.
+    std::array<float, kLanes> now{};
+    for (int lane = 0; lane < kLanes; ++lane)
+        now[lane] = clearTime(view, lane, level, false);
     best = current;
     for (int lane = 0; lane < kLanes; ++lane) {
-        if (met[lane] > met[best] + kPlanStep ||
-            (met[lane] > met[best] - kPlanStep &&
+        if (met[lane] <= met[best] - kPlanStep) continue;
+        if (met[lane] > met[best] + kPlanStep || now[lane] > now[best] + kPlanStep ||
+            (now[lane] > now[best] - kPlanStep &&
              score(room, lane, current, level) > score(room, best, current, level)))
             best = lane;
     }
@@ -235,13 +272,16 @@ void RaceBot::see(RoadView& view, float sight, const BotLevel& level) {
         if (o.ahead > sight) continue;
         const float closing = view.speed - o.vz;
         const float reach = roomTo(o.ahead, closing, view.speed, sight, level.reactionSeconds);
-        const float left = o.x - o.halfWidth - kSideMargin, right = o.x + o.halfWidth + kSideMargin;
+        const float from = o.heading ? std::min(o.x, o.toX) : o.x;
+        const float to = o.heading ? std::max(o.x, o.toX) : o.x;
+        const float left = from - o.halfWidth - kSideMargin, right = to + o.halfWidth + kSideMargin;
         for (int lane = 0; lane < kLanes; ++lane) {
             const float x = laneX(lane);
             if (x <= left || x >= right) continue;
             view.room[lane] = std::min(view.room[lane], reach);
             if (o.ahead >= view.nearest[lane]) continue;
             view.nearest[lane] = o.ahead;
+            view.nearestX[lane] = o.x;
             view.hornable[lane] = o.traffic;
             // Where the car will be behind it once its hands act.
             const float gap = o.ahead - closing * level.reactionSeconds;
@@ -278,23 +318,18 @@ void RaceBot::measure(const game::PlayerDynamics& car) {
         seen.x = p.x;
         seen.vz = vel.z;
         seen.traffic = !v->IsPoliceCar();
-        if (level.readsIndicators) {
-            // A vehicle moving across, or signalling that it will, takes up the road from where
-            // it is to the lane it goes to.
-            int to = -1;
-            if (v->IsChangingLane())
-                to = v->CurrentLane();
-            else if (v->IndicatorBlinking())
-                to = v->finalTargetLane;
-            if (to >= 0 && world && to < static_cast<int>(world->Lanes().size())) {
-                const float toX =
-                    world->Lanes()[static_cast<size_t>(to)] * game::SpawnManager::kLaneScale;
-                const float left = std::min(p.x, toX) - seen.halfWidth;
-                const float right = std::max(p.x, toX) + seen.halfWidth;
-                seen.x = (left + right) / 2;
-                seen.halfWidth = (right - left) / 2;
-            }
-        } else if (v->IsChangingLane()) {
+        const int lanes = world ? static_cast<int>(world->Lanes().size()) : 0;
+        const int to = level.readsIndicators
+                           ? laneHeadedFor(v->CurrentLane(), v->IsChangingLane(),
+                                           v->IndicatorBlinking(), v->finalTargetLane, lanes)
+                           : -1;
+        if (to >= 0) {
+            // Moving across, or signalling that it will: it may be anywhere from where it is
+            // to the lane it goes to.
+            seen.heading = true;
+            seen.toX = world->Lanes()[static_cast<size_t>(to)] * game::SpawnManager::kLaneScale;
+            seen.vx = vel.x;
+        } else if (!level.readsIndicators && v->IsChangingLane()) {
             seen.vx = vel.x;
         }
         addObstacle(view, seen);
@@ -352,8 +387,7 @@ RaceBot::Decision RaceBot::decide(const game::PlayerDynamics& car, int current, 
     // One press, not one for every frame its reaction takes.
     if (d.nitro) r.nextNitroAt = now + level.reactionSeconds + kSignalEvery;
     if (!stays || now < r.nextSignalAt || d.nitro) return d;
-    d.horn = level.hornRoom > 0 && room < level.hornRoom && view.hornable[current] &&
-             view.nearest[current] < kHornReach;
+    d.horn = level.hornRoom > 0 && room < level.hornRoom && hornClears(view, current);
     d.flash =
         level.flashRoom > 0 && room < level.flashRoom && std::abs(current - kCentre) <= kFlashReach;
     if (d.horn || d.flash) r.nextSignalAt = now + kSignalEvery;

@@ -30,6 +30,10 @@ class RaceBot : public engine::Component {
     // of the car's centre), how wide, and how it moves.
     struct Obstacle {
         float x = 0, halfWidth = 1.2f, halfLength = 2.3f, ahead = 0, vx = 0, vz = 0;
+        // Moves across to toX (a change of lane under way or signalled): it may be anywhere
+        // between from now on.
+        bool heading = false;
+        float toX = 0;
         bool traffic = true;  // gives way to the horn (not a barrier, not the police)
         // Stops the car: a vehicle. A road-works barrier only slows it, and is driven through
         // rather than into a car; it counts against its lane's room all the same.
@@ -53,6 +57,8 @@ class RaceBot : public engine::Component {
         // Units to the nearest thing ahead in each lane, and whether it gives way to the horn.
         Lanes nearest{};
         std::array<bool, kLanes> hornable{};
+        // Where across the road that nearest thing is.
+        Lanes nearestX{};
     };
     // Works out the lanes' room, nearest things and slipstreams from the obstacles, as seen
     // `sight` units ahead at most.
@@ -62,11 +68,20 @@ class RaceBot : public engine::Component {
     // traffic keeps its speed): the current lane while that meets nothing (or while the car
     // draws up behind a vehicle to slipstream with a way out beside it), a clear lane with
     // pickups reached through clear lanes, else the clear lane with the most room, else the
-    // lane that meets something latest.
+    // lane that meets something latest (of lanes alike, the one that meets the traffic latest
+    // where it is now, not where it signals it goes).
     static int chooseLane(const RoadView& view, int current, const BotLevel& level);
     // Seconds (up to the level's look-ahead at the car's speed) before the car, heading from
     // where it is for `lane`, meets one of the obstacles.
-    static float clearTime(const RoadView& view, int lane, const BotLevel& level);
+    // With `signals` false, a vehicle heading across counts where it is now.
+    static float clearTime(const RoadView& view, int lane, const BotLevel& level,
+                           bool signals = true);
+    // The traffic lane (of `lanes`) a vehicle in `lane` is heading for: its new lane while it
+    // changes, the one it signals while it signals; -1 when it keeps to its lane.
+    static int laneHeadedFor(int lane, bool changing, bool signalling, int signalled, int lanes);
+    // Whether the horn clears the car's lane: a vehicle ahead in it within the horn's reach, in
+    // line with the car, so that it moves out of the way to whichever side it goes.
+    static bool hornClears(const RoadView& view, int current);
     // Adds an obstacle; false when the view holds no more.
     static bool addObstacle(RoadView& view, const Obstacle& o);
 

@@ -1,7 +1,7 @@
 // The race bot's lane choice over traffic layouts: stay while the lane is clear, leave a lane
 // that closes for the clear side, drive through a barrier rather than into a car, take a close
-// pickup only through clear lanes, see no further than its level looks, and at expert level sit in
-// a slipstream while a way out is open.
+// pickup only through clear lanes, see no further than its level looks, at expert level sit in
+// a slipstream while a way out is open, and not swerve across a car that signals a move.
 #include "harness/RaceBot.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +23,9 @@ constexpr float kCarSpeed = 70;
 struct Vehicle {
     float x, ahead, vz;
     bool barrier = false;
+    // Signals (or is on its way) to the lane at toX.
+    bool heading = false;
+    float toX = 0;
 };
 
 struct Layout {
@@ -52,6 +55,8 @@ RaceBot::RoadView viewOf(const Layout& c, const BotLevel& level) {
         o.halfLength = v.barrier ? 1.25f : 2.53f;
         o.traffic = !v.barrier;
         o.solid = !v.barrier;
+        o.heading = v.heading;
+        o.toX = v.toX;
         EXPECT_TRUE(RaceBot::addObstacle(view, o));
     }
     RaceBot::see(view, level.lookAhead, level);
@@ -128,6 +133,15 @@ const Layout kLayouts[] = {
     // The right side is open.
     {"AnExpertSitsInTheSlipstream", "expert", kDraft, {}, 5, 5},
     {"AGoodDriverPullsOut", "good", kDraft, {}, 7, 10},
+    // Every lane meets something: the car on the left signals into the middle, a wall of cars
+    // on the right. The far left is open, but the way there is through where the signalling car
+    // still is; in the middle it is passed before it moves.
+    {"ASignallingCarIsNotCrossedForTheGapBeyondIt",
+     "good",
+     {{kLeft, 12, 40, false, true, kMiddle}, {kRight, 12, 40}, {kFarRight, 12, 40}},
+     {},
+     4,
+     6},
     // Too close for the move across: the expert pulls out too.
     {"AnExpertLeavesASlipstreamInTime",
      "expert",
@@ -166,6 +180,53 @@ TEST(RaceBotView, RoomIsTheDistanceDrivenBeforeReachingTheTraffic) {
     EXPECT_TRUE(view.hornable[3]) << "a car gives way to the horn";
     EXPECT_FALSE(view.hornable[8]) << "a barrier does not";
     EXPECT_FLOAT_EQ(view.nearest[3], 150);
+}
+
+// A vehicle changing lane heads for its new lane, one signalling for the lane it signals; a
+// signal past the outer lane leaves it in the outer lane.
+TEST(RaceBotView, ReadsTheLaneAVehicleHeadsFor) {
+    struct Case {
+        const char* name;
+        int lane;
+        bool changing, signalling;
+        int signalled, lanes, expected;
+    };
+    const Case cases[] = {
+        {"keeps to its lane", 2, false, false, -1, 5, -1},
+        {"changing", 3, true, false, -1, 5, 3},
+        {"changing and still signalling", 3, true, true, 4, 5, 3},
+        {"signalling", 1, false, true, 2, 5, 2},
+        {"signalling past the outer lane", 4, false, true, 5, 5, 4},
+        {"signalling past the outer lane of four", 3, false, true, 5, 4, 3},
+        {"no lanes", 1, true, false, -1, 0, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RaceBot::laneHeadedFor(c.lane, c.changing, c.signalling, c.signalled, c.lanes),
+                  c.expected)
+            << c.name;
+    }
+}
+
+// The horn moves a vehicle a lane to either side: only one in line with the car gets out of its
+// way whichever side it takes.
+TEST(RaceBotView, SoundsTheHornOnlyAtAVehicleInLine) {
+    const BotLevel& level = harness::defaultBotLevel();
+    struct Case {
+        const char* name;
+        Vehicle vehicle;
+        bool clears;
+    };
+    const Case cases[] = {
+        {"straight ahead", {kMiddle, 40, 40}, true},
+        {"a little off the line", {0.6f, 40, 40}, true},
+        {"half a lane off", {1.6f, 40, 40}, false},
+        {"beyond the horn", {kMiddle, 120, 40}, false},
+        {"a barrier", {kMiddle, 40, 0, true}, false},
+    };
+    for (const Case& c : cases) {
+        const Layout layout{c.name, "good", {c.vehicle}, {}, 0, 0};
+        EXPECT_EQ(RaceBot::hornClears(viewOf(layout, level), 5), c.clears) << c.name;
+    }
 }
 
 TEST(RaceBotView, HoldsAFixedNumberOfObstacles) {
