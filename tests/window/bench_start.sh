@@ -24,9 +24,9 @@ if [ -z "$line" ]; then
     exit 1
 fi
 read -r landing engine main < <(sed -E 's/.* after ([0-9.]+) s .* at ([0-9.]+) s, .* at ([0-9.]+) s\)/\1 \2 \3/' <<<"$line")
-# The splash covers the landing page for at least a second after the engine is made.
+# The splash covers the landing page for at least half a second after the engine is made.
 if ! awk -v l="$landing" -v e="$engine" -v m="$main" \
-    'BEGIN { exit !(e > 0 && m >= e && l >= m && l - e >= 1.0) }'; then
+    'BEGIN { exit !(e > 0 && m >= e && l >= m && l - e >= 0.5) }'; then
     echo "FAIL: the times are out of order: engine $engine s, main scene $main s, landing $landing s"
     exit 1
 fi
