@@ -9,6 +9,7 @@
 #include "engine/render/MeshCache.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SkyGrid.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -210,7 +211,7 @@ void DrawList::emitQuads(std::vector<QuadItem>& items, BlendMode blend) {
 void DrawList::countStats(const MeshCache& meshes) {
     RenderStats s;
     s.drawCalls = 1;  // the sky
-    s.triangles = 1;
+    s.triangles = SkyGrid::kTriangles;
     for (const auto* list : {&opaque_, &alpha_, &additive_}) {
         for (const MeshBatch& b : *list) {
             ++s.drawCalls;

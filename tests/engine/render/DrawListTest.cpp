@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/SkyGrid.h"
 #include "engine/scene/GameObject.h"
 #include "support/EngineFixture.h"
 
@@ -85,7 +86,7 @@ TEST_F(DrawListTest, ObjectsSharingAMeshAreOneInstancedDraw) {
     EXPECT_EQ(l.opaque()[0].count, 20u);
     EXPECT_EQ(l.instances().size(), 20u);
     EXPECT_EQ(l.stats().drawCalls, 2u) << "the cubes and the sky";
-    EXPECT_EQ(l.stats().triangles, 20u * 12u + 1u);
+    EXPECT_EQ(l.stats().triangles, 20u * 12u + engine::SkyGrid::kTriangles);
     EXPECT_EQ(l.stats().instances, 20u);
 }
 
@@ -261,7 +262,8 @@ TEST_F(DrawListTest, BillboardsAndParticlesBecomeOneQuadBatchPerBlendMode) {
     EXPECT_GT(biggest, p.startSize);
     EXPECT_LT(faintest, 1);
     EXPECT_EQ(l.stats().drawCalls, 1u + 2u);
-    EXPECT_EQ(l.stats().triangles, 1u + 2u * static_cast<uint32_t>(l.quads().size()));
+    EXPECT_EQ(l.stats().triangles,
+              engine::SkyGrid::kTriangles + 2u * static_cast<uint32_t>(l.quads().size()));
 }
 
 TEST_F(DrawListTest, HiddenRenderersAndMeshlessOnesDrawNothing) {
