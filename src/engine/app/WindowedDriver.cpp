@@ -380,7 +380,9 @@ void WindowedDriver::Impl::render() {
     glClearColor(kClearColour[0], kClearColour[1], kClearColour[2], kClearColour[3]);
     glDepthMask(GL_TRUE);
     glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Under a scene with its sky a colour clear would only be painted over.
+    const bool filled = sceneReady && scene.fillsScreen();
+    glClear(filled ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (sceneReady) scene.render(world, width, height);
 
     ImGui_ImplOpenGL3_NewFrame();

@@ -417,6 +417,11 @@ void ForwardRenderer::shutdown() {
     impl_->destroyAll();
 }
 
+bool ForwardRenderer::fillsScreen() const {
+    // The sky's grid covers the whole viewport at the far plane, behind whatever is drawn.
+    return impl_->ready && Camera::main() != nullptr;
+}
+
 void ForwardRenderer::render(RenderWorld& world, int width, int height) {
     Impl& d = *impl_;
     world.lastFrame = RenderStats{};
