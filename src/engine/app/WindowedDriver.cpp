@@ -86,7 +86,8 @@ struct WindowedDriver::Impl {
     uint32_t windowId = 0;
     SDL_GLContext gl = nullptr;
     bool imguiContext = false;
-    UiFonts uiFonts;  // owned by ImGui's atlas; none: ImGui's own font
+    UiFonts uiFonts;          // owned by ImGui's atlas; none: ImGui's own font
+    GLuint solidTexture = 0;  // the interface's filled shapes; 0: they use the atlas
     bool imguiSdl = false;
     bool imguiGl = false;
     bool opened = false;
@@ -137,7 +138,20 @@ struct WindowedDriver::Impl {
     void takeScreenshot(int width, int height);
     void pace();
     void waitUntil(uint64_t ticks);
+    void createSolidTexture();
 };
+
+// One white texel, sampled without filtering, for the interface's filled shapes.
+void WindowedDriver::Impl::createSolidTexture() {
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &solidTexture);
+    glBindTexture(GL_TEXTURE_2D, solidTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    uiFonts.solid = reinterpret_cast<void*>(static_cast<intptr_t>(solidTexture));
+}
 
 void WindowedDriver::Impl::shutdown() {
     saveSizeWhenSettled(true);
@@ -150,6 +164,9 @@ void WindowedDriver::Impl::shutdown() {
         opened = false;
     }
     input.close();
+    if (solidTexture) glDeleteTextures(1, &solidTexture);
+    solidTexture = 0;
+    uiFonts.solid = nullptr;
     if (imguiGl) ImGui_ImplOpenGL3_Shutdown();
     if (imguiSdl) ImGui_ImplSDL2_Shutdown();
     if (imguiContext) ImGui::DestroyContext();
@@ -363,7 +380,9 @@ void WindowedDriver::Impl::render() {
     glClearColor(kClearColour[0], kClearColour[1], kClearColour[2], kClearColour[3]);
     glDepthMask(GL_TRUE);
     glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Under a scene with its sky a colour clear would only be painted over.
+    const bool filled = sceneReady && scene.fillsScreen();
+    glClear(filled ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (sceneReady) scene.render(world, width, height);
 
     ImGui_ImplOpenGL3_NewFrame();
@@ -538,6 +557,7 @@ bool WindowedDriver::open(std::string& error) {
         return fail("cannot start ImGui on OpenGL");
     }
     d.imguiGl = true;
+    d.createSolidTexture();
 
     std::string sceneError;
     d.sceneReady = d.scene.init(sceneError);

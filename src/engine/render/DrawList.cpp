@@ -9,6 +9,7 @@
 #include "engine/render/MeshCache.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SkyGrid.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -81,6 +82,13 @@ float DrawList::depthOf(const Vector3G& p) const {
     return Vector3G::dot(p - view_.position, view_.forward);
 }
 
+float DrawList::nearestDepthOf(const BoundsG& box) const {
+    const Vector3G& f = view_.forward;
+    const float reach = std::fabs(f.x) * box.extents.x + std::fabs(f.y) * box.extents.y +
+                        std::fabs(f.z) * box.extents.z;
+    return depthOf(box.center) - reach;
+}
+
 void DrawList::build(const RenderWorld& world, const Camera& camera, float aspect,
                      MeshCache& meshes) {
     clear();
@@ -99,6 +107,9 @@ void DrawList::build(const RenderWorld& world, const Camera& camera, float aspec
     collectMeshes(world, frustum, meshes);
     // Instances go in draw order: opaque, alpha, additive.
     emitGrouped(opaqueItems_, opaque_, false);
+    // Nearest first: what a group hides fails the depth test before it is shaded.
+    std::sort(opaque_.begin(), opaque_.end(),
+              [](const MeshBatch& a, const MeshBatch& b) { return a.nearest < b.nearest; });
     emitGrouped(alphaItems_, alpha_, true);
     emitGrouped(additiveItems_, additive_, false);
     collectQuads(world, frustum);
@@ -118,7 +129,7 @@ void DrawList::collectMeshes(const RenderWorld& world, const Frustum& frustum, M
             ++culled_;
             continue;
         }
-        MeshItem item{drawListKey(slot, r->unlit), depthOf(box.center), r};
+        MeshItem item{drawListKey(slot, r->unlit), depthOf(box.center), nearestDepthOf(box), r};
         switch (r->blend) {
             case BlendMode::Opaque:
                 opaqueItems_.push_back(item);
@@ -148,9 +159,11 @@ void DrawList::emitGrouped(std::vector<MeshItem>& items, std::vector<MeshBatch>&
             b.mesh = static_cast<uint32_t>(item.key >> 1);
             b.unlit = (item.key & 1) != 0;
             b.first = static_cast<uint32_t>(instances_.size());
+            b.nearest = item.nearest;
             out.push_back(b);
         }
         ++out.back().count;
+        out.back().nearest = std::min(out.back().nearest, item.nearest);
         const Matrix4x4G& m = item.renderer->transform().localToWorldMatrix();
         MeshInstance inst{{m.m00, m.m10, m.m20, m.m30},
                           {m.m01, m.m11, m.m21, m.m31},
@@ -210,7 +223,7 @@ void DrawList::emitQuads(std::vector<QuadItem>& items, BlendMode blend) {
 void DrawList::countStats(const MeshCache& meshes) {
     RenderStats s;
     s.drawCalls = 1;  // the sky
-    s.triangles = 1;
+    s.triangles = SkyGrid::kTriangles;
     for (const auto* list : {&opaque_, &alpha_, &additive_}) {
         for (const MeshBatch& b : *list) {
             ++s.drawCalls;

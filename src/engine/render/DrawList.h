@@ -1,6 +1,7 @@
 // What one frame draws, worked out from the render world without touching the GPU: the
 // renderers inside the camera's frustum; opaque and additive meshes grouped by (mesh, unlit)
-// so that each group is one instanced draw; alpha meshes back to front, neighbours of the same
+// so that each group is one instanced draw, opaque groups nearest first so that what they hide
+// is not shaded; alpha meshes back to front, neighbours of the same
 // mesh merged; billboards and particles as camera-facing quads, one batch per blend mode.
 // Lists are kept between frames, so a steady frame allocates nothing.
 #pragma once
@@ -49,6 +50,7 @@ struct MeshBatch {
     bool unlit = false;
     uint32_t first = 0;  // into instances()
     uint32_t count = 0;
+    float nearest = 0;  // view depth of the nearest instance's box
 };
 
 struct Quad {
@@ -94,8 +96,9 @@ class DrawList {
 
   private:
     struct MeshItem {
-        uint64_t key;  // mesh slot and unlit flag
-        float depth;
+        uint64_t key;   // mesh slot and unlit flag
+        float depth;    // of the box's centre
+        float nearest;  // of the box's nearest corner
         const MeshRenderer* renderer;
     };
     struct QuadItem {
@@ -109,6 +112,7 @@ class DrawList {
     void emitQuads(std::vector<QuadItem>& items, BlendMode blend);
     void countStats(const MeshCache& meshes);
     float depthOf(const Tessel::Vector3G& p) const;
+    float nearestDepthOf(const Tessel::BoundsG& box) const;
 
     ViewSetup view_;
     std::vector<MeshItem> opaqueItems_, alphaItems_, additiveItems_;

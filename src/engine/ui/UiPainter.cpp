@@ -80,6 +80,22 @@ void paintImage(ImDrawList& dl, const UiDrawItem& item) {
     dl.AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.right(), r.bottom()), color, item.rounding);
 }
 
+// Consecutive shapes share one draw command: the texture change merges into the previous
+// command when that one is solid too. Lines are built from polygons with their own soft edges,
+// as the atlas's baked line texture is not at hand.
+void paintSolidImage(ImDrawList& dl, const UiDrawItem& item, void* solid) {
+    if (!solid) {
+        paintImage(dl, item);
+        return;
+    }
+    const ImDrawListFlags flags = dl.Flags;
+    dl.Flags &= ~ImDrawListFlags_AntiAliasedLinesUseTex;
+    dl.PushTextureID(solid);
+    paintImage(dl, item);
+    dl.PopTextureID();
+    dl.Flags = flags;
+}
+
 // A shadow down and to the right, or an outline of eight copies round the letters.
 void paintTextEffect(ImDrawList& dl, const UiDrawItem& item, ImFont* font, ImVec2 at) {
     const char* begin = item.text.data();
@@ -119,7 +135,7 @@ void paintUi(const UiDrawList& list, const UiFonts& fonts) {
     ImFont* fallback = ImGui::GetFont();
     for (const UiDrawItem& item : list.items()) {
         if (item.kind == UiDrawItem::Kind::Image) {
-            paintImage(dl, item);
+            paintSolidImage(dl, item, fonts.solid);
         } else {
             ImFont* font =
                 fonts.small && item.fontSize <= fonts.small->FontSize ? fonts.small : fonts.large;

@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/SkyGrid.h"
 #include "engine/scene/GameObject.h"
 #include "support/EngineFixture.h"
 
@@ -85,7 +86,7 @@ TEST_F(DrawListTest, ObjectsSharingAMeshAreOneInstancedDraw) {
     EXPECT_EQ(l.opaque()[0].count, 20u);
     EXPECT_EQ(l.instances().size(), 20u);
     EXPECT_EQ(l.stats().drawCalls, 2u) << "the cubes and the sky";
-    EXPECT_EQ(l.stats().triangles, 20u * 12u + 1u);
+    EXPECT_EQ(l.stats().triangles, 20u * 12u + engine::SkyGrid::kTriangles);
     EXPECT_EQ(l.stats().instances, 20u);
 }
 
@@ -217,6 +218,28 @@ TEST_F(DrawListTest, AlphaObjectsAreDrawnBackToFrontAndNeighboursShareADraw) {
     EXPECT_TRUE(l.opaque().empty());
 }
 
+// Opaque groups are drawn nearest first, so what they hide fails the depth test unshaded; a
+// group is as near as its nearest instance, and a long object as near as its nearest end.
+TEST_F(DrawListTest, OpaqueGroupsAreDrawnNearestFirst) {
+    auto far = drawListCube(0.2f), middle = drawListCube(0.4f), near = drawListCube(0.6f);
+    object({0, 0, 80}, far);
+    object({0, 0, 50}, middle);
+    object({0, 0, 30}, near);
+    object({0, 0, 12}, far);  // pulls the far group in front
+    // A road-like slab whose centre is the farthest of all but whose near end is closest.
+    auto slab = drawListCube(0.8f);
+    object({0, -3, 100}, slab).transform().setLocalScale({4, 1, 190});
+    const DrawList& l = build();
+    ASSERT_EQ(l.opaque().size(), 4u);
+    EXPECT_EQ(l.opaque()[0].mesh, cache.resolve(slab));
+    EXPECT_EQ(l.opaque()[1].mesh, cache.resolve(far));
+    EXPECT_EQ(l.opaque()[1].count, 2u);
+    EXPECT_EQ(l.opaque()[2].mesh, cache.resolve(near));
+    EXPECT_EQ(l.opaque()[3].mesh, cache.resolve(middle));
+    for (size_t i = 1; i < l.opaque().size(); ++i)
+        EXPECT_LE(l.opaque()[i - 1].nearest, l.opaque()[i].nearest);
+}
+
 TEST_F(DrawListTest, BillboardsAndParticlesBecomeOneQuadBatchPerBlendMode) {
     for (auto [z, blend] :
          {std::pair{20.0f, BlendMode::Additive}, std::pair{30.0f, BlendMode::Alpha},
@@ -261,7 +284,8 @@ TEST_F(DrawListTest, BillboardsAndParticlesBecomeOneQuadBatchPerBlendMode) {
     EXPECT_GT(biggest, p.startSize);
     EXPECT_LT(faintest, 1);
     EXPECT_EQ(l.stats().drawCalls, 1u + 2u);
-    EXPECT_EQ(l.stats().triangles, 1u + 2u * static_cast<uint32_t>(l.quads().size()));
+    EXPECT_EQ(l.stats().triangles,
+              engine::SkyGrid::kTriangles + 2u * static_cast<uint32_t>(l.quads().size()));
 }
 
 TEST_F(DrawListTest, HiddenRenderersAndMeshlessOnesDrawNothing) {

@@ -11,6 +11,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/MeshCache.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/SkyGrid.h"
 #include "engine/render/gl/Shaders.h"
 #include "math/Vector3G.h"
 
@@ -139,14 +140,15 @@ struct ForwardRenderer::Impl : MeshCache::Uploader {
     std::vector<uint32_t> indexScratch;
 
     GLuint meshProgram = 0, skyProgram = 0, quadProgram = 0;
-    GLuint emptyVao = 0, quadVao = 0;
+    GLuint quadVao = 0, skyVao = 0, skyCorners = 0, skyIndices = 0;
+    GLsizei skyIndexCount = 0;
     GlStream instanceStream, quadStream;
     bool ready = false;
     uint64_t frames = 0;
 
     struct MeshUniforms {
-        GLint viewProjection, cameraPosition, toSun, sunColor, ambient, fogColor, fogRange, unlit,
-            fogMode;
+        GLint viewProjection, cameraPosition, toSun, sunColor, ambient, fogColor, fogScaleBias,
+            unlit;
     } mu{};
     struct SkyUniforms {
         GLint forward, right, up, zenith, horizon, ground;
@@ -162,6 +164,7 @@ struct ForwardRenderer::Impl : MeshCache::Uploader {
     void drawQuads(const QuadBatch& batch);
     void setSceneUniforms(const ViewSetup& v, const SkySettings& sky);
     void drawSky(const ViewSetup& v, const SkySettings& sky);
+    void createSkyGrid();
     void destroyAll();
 };
 
@@ -295,8 +298,9 @@ void ForwardRenderer::Impl::setSceneUniforms(const ViewSetup& v, const SkySettin
     forwardSetColor3(mu.sunColor, sky.sunColor, sky.sunIntensity);
     forwardSetColor3(mu.ambient, sky.ambient);
     forwardSetColor3(mu.fogColor, sky.fogColor);
-    glUniform2f(mu.fogRange, sky.fogStart, sky.fogEnd);
-    glUniform1i(mu.fogMode, 0);
+    // The fog factor is linear in the distance: scale and bias, clamped per pixel.
+    const float fogScale = 1.0f / std::max(sky.fogEnd - sky.fogStart, 1e-3f);
+    glUniform2f(mu.fogScaleBias, fogScale, -sky.fogStart * fogScale);
 
     glUseProgram(quadProgram);
     glUniformMatrix4fv(qu.viewProjection, 1, GL_FALSE, vp.data());
@@ -315,8 +319,27 @@ void ForwardRenderer::Impl::drawSky(const ViewSetup& v, const SkySettings& sky) 
     forwardSetColor3(su.zenith, sky.zenith);
     forwardSetColor3(su.horizon, sky.horizon);
     forwardSetColor3(su.ground, sky.ground);
-    glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(skyVao);
+    glDrawElements(GL_TRIANGLES, skyIndexCount, GL_UNSIGNED_SHORT, nullptr);
+}
+
+void ForwardRenderer::Impl::createSkyGrid() {
+    const SkyGrid grid = SkyGrid::build();
+    glGenVertexArrays(1, &skyVao);
+    glGenBuffers(1, &skyCorners);
+    glGenBuffers(1, &skyIndices);
+    glBindVertexArray(skyVao);
+    glBindBuffer(GL_ARRAY_BUFFER, skyCorners);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.corners.size() * sizeof(float)),
+                 grid.corners.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIndices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(grid.indices.size() * sizeof(uint16_t)),
+                 grid.indices.data(), GL_STATIC_DRAW);
+    skyIndexCount = static_cast<GLsizei>(grid.indices.size());
+    glBindVertexArray(0);
 }
 
 void ForwardRenderer::Impl::destroyAll() {
@@ -332,10 +355,15 @@ void ForwardRenderer::Impl::destroyAll() {
         if (*p) glDeleteProgram(*p);
         *p = 0;
     }
-    for (GLuint* a : {&emptyVao, &quadVao}) {
+    for (GLuint* a : {&quadVao, &skyVao}) {
         if (*a) glDeleteVertexArrays(1, a);
         *a = 0;
     }
+    for (GLuint* b : {&skyCorners, &skyIndices}) {
+        if (*b) glDeleteBuffers(1, b);
+        *b = 0;
+    }
+    skyIndexCount = 0;
     instanceStream.destroy();
     quadStream.destroy();
     ready = false;
@@ -359,8 +387,7 @@ bool ForwardRenderer::init(std::string& error) {
     d.mu = {at(d.meshProgram, "uViewProjection"), at(d.meshProgram, "uCameraPosition"),
             at(d.meshProgram, "uToSun"),          at(d.meshProgram, "uSunColor"),
             at(d.meshProgram, "uAmbient"),        at(d.meshProgram, "uFogColor"),
-            at(d.meshProgram, "uFogRange"),       at(d.meshProgram, "uUnlit"),
-            at(d.meshProgram, "uFogMode")};
+            at(d.meshProgram, "uFogScaleBias"),   at(d.meshProgram, "uUnlit")};
     d.su = {at(d.skyProgram, "uForward"), at(d.skyProgram, "uRight"),
             at(d.skyProgram, "uUp"),      at(d.skyProgram, "uZenith"),
             at(d.skyProgram, "uHorizon"), at(d.skyProgram, "uGround")};
@@ -369,7 +396,7 @@ bool ForwardRenderer::init(std::string& error) {
             at(d.quadProgram, "uFogColor"),       at(d.quadProgram, "uFogRange"),
             at(d.quadProgram, "uFogMode")};
 
-    glGenVertexArrays(1, &d.emptyVao);
+    d.createSkyGrid();
     d.instanceStream.create();
     d.quadStream.create();
     glGenVertexArrays(1, &d.quadVao);
@@ -388,6 +415,11 @@ bool ForwardRenderer::init(std::string& error) {
 
 void ForwardRenderer::shutdown() {
     impl_->destroyAll();
+}
+
+bool ForwardRenderer::fillsScreen() const {
+    // The sky's grid covers the whole viewport at the far plane, behind whatever is drawn.
+    return impl_->ready && Camera::main() != nullptr;
 }
 
 void ForwardRenderer::render(RenderWorld& world, int width, int height) {
@@ -431,7 +463,8 @@ void ForwardRenderer::render(RenderWorld& world, int width, int height) {
 
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glUseProgram(d.meshProgram);
-    glUniform1i(d.mu.fogMode, 1);
+    // A glow fades to nothing in the fog instead of brightening it.
+    glUniform3f(d.mu.fogColor, 0, 0, 0);
     d.drawMeshBatches(d.list.additive());
     glUseProgram(d.quadProgram);
     for (const QuadBatch& b : d.list.quadBatches()) {

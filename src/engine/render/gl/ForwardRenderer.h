@@ -24,6 +24,9 @@ class ForwardRenderer {
     // One frame into the bound framebuffer of width x height pixels (viewport and clear are the
     // caller's). Writes world.lastFrame; without a main camera nothing is drawn.
     void render(RenderWorld& world, int width, int height);
+    // Whether render() will fill every pixel (with the scene or the sky behind it), so the
+    // caller need only clear the depth buffer.
+    bool fillsScreen() const;
     // Frees every GL object; the destructor does it too, if the context is still there.
     void shutdown();
 
