@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiShapes.h"
 #include "engine/ui/UiSprites.h"
 
 namespace engine {
@@ -77,7 +78,7 @@ void paintImage(ImDrawList& dl, const UiDrawItem& item) {
         return;
     }
     const UiRect r = filledPart(item);
-    dl.AddRectFilled(ImVec2(r.x, r.y), ImVec2(r.right(), r.bottom()), color, item.rounding);
+    fillRoundedRect(dl, ImVec2(r.x, r.y), ImVec2(r.right(), r.bottom()), color, item.rounding);
 }
 
 // Consecutive shapes share one draw command: the texture change merges into the previous
