@@ -1,5 +1,5 @@
-// What making the game's sounds costs: every clip is synthesised the first time one is wanted
-// (the window's first frame, or --audio-out), so this is the delay a start pays for them.
+// What making every one of the game's sounds costs. The short ones are made the first time a clip
+// is wanted, each music loop the first time it is heard (the window, or --audio-out).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,7 +15,8 @@ double g_seconds = 0;
 void BM_SynthesiseEverySound(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<engine::ClipRef> clips = content::synthesiseSounds();
-        benchmark::DoNotOptimize(clips.data());
+        for (const engine::ClipRef& c : clips)
+            benchmark::DoNotOptimize(c->data().data());
         g_clips = clips.size();
     }
 }

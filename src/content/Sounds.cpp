@@ -222,9 +222,13 @@ void addBar(Buffer& bass, Buffer& lead, Buffer& pad, const MusicStyle& m, int ba
 }
 
 // Bars of bass, pad chords, an arpeggio and drums; the tails ring over the seam into the start.
-void music(Clips& clips, const MusicStyle& m) {
+size_t musicLoop(const MusicStyle& m) {
+    return at(60.0f / m.bpm * 4.0f * static_cast<float>(m.bars));
+}
+
+Buffer renderMusic(const MusicStyle& m) {
     const float beat = 60.0f / m.bpm;
-    const size_t loop = at(beat * 4.0f * static_cast<float>(m.bars));
+    const size_t loop = musicLoop(m);
     const size_t length = loop + at(1.5f);
     Buffer drums(length, 0.0f), bass(length, 0.0f), lead(length, 0.0f), pad(length, 0.0f);
     synth::Noise noise(m.seed);
@@ -240,7 +244,14 @@ void music(Clips& clips, const MusicStyle& m) {
     synth::mixInto(drums, lead, 1.0f);
     synth::mixInto(drums, pad, 1.0f);
     synth::foldLoop(drums, loop);
-    finish(clips, m.name, std::move(drums), kMusicPeak);
+    synth::normalise(drums, kMusicPeak);
+    return drums;
+}
+
+// The music is two thirds of all the samples and most of the work: each loop is made when it is
+// first heard, and a headless run never hears one.
+void music(Clips& clips, const MusicStyle& m) {
+    clips.push_back(synth::makeClipLater(m.name, musicLoop(m), [&m] { return renderMusic(m); }));
 }
 
 // A two-tone wail: the pitch swings sinusoidally about its centre; over the two-second loop

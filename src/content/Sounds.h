@@ -1,4 +1,4 @@
-// The game's sounds, synthesised at start-up and kept in the audio world by name.
+// The game's sounds, synthesised in the process and kept in the audio world by name.
 #pragma once
 
 #include <array>
@@ -28,7 +28,7 @@ std::string flashCallName(int index);
 inline constexpr int kCrashSoundCount = 4;
 std::string crashSoundName(int index);
 
-// Every clip, freshly generated (about a tenth of a second of work).
+// Every clip, freshly generated; the music loops (most of the work) are made when first read.
 std::vector<engine::ClipRef> synthesiseSounds();
 // Defines every clip. The clips are immutable, so they are generated once per process and
 // shared by every engine made after (tests make many).

@@ -50,7 +50,7 @@ void AudioSource::setTime(float seconds) {
 }
 
 void AudioSource::playOneShot(ClipRef shot, float volumeScale) {
-    if (!shot || shot->samples.empty()) return;
+    if (!shot || shot->frames() == 0) return;
     // A free voice, else the one furthest along.
     OneShot* slot = &run_->shots[0];
     for (OneShot& s : run_->shots) {

@@ -21,8 +21,9 @@ constexpr size_t kCaptureChunk = 4096;  // output frames mixed at a time
 // each channel at its own gain, in mono at the left one (the two are equal there).
 void mixClip(const AudioClip& clip, double time, double step, bool loop,
              AudioWorld::StereoGains gain, float* out, size_t frames, int channels) {
-    const size_t n = clip.samples.size();
-    if (n == 0 || (gain.left == 0 && gain.right == 0)) return;
+    if (clip.frames() == 0 || (gain.left == 0 && gain.right == 0)) return;
+    const std::vector<float>& samples = clip.data();
+    const size_t n = samples.size();
     const double rate = clip.sampleRate;
     double pos = time * rate;
     const double inc = step * rate;
@@ -34,7 +35,7 @@ void mixClip(const AudioClip& clip, double time, double step, bool loop,
         const size_t i0 = static_cast<size_t>(pos);
         const size_t i1 = i0 + 1 < n ? i0 + 1 : (loop ? 0 : i0);
         const float frac = static_cast<float>(pos - static_cast<double>(i0));
-        const float s = clip.samples[i0] + (clip.samples[i1] - clip.samples[i0]) * frac;
+        const float s = samples[i0] + (samples[i1] - samples[i0]) * frac;
         if (channels == 2) {
             out[f * 2] += s * gain.left;
             out[f * 2 + 1] += s * gain.right;
@@ -172,7 +173,7 @@ const AudioListener* AudioWorld::activeListener() const {
 void AudioWorld::playClipAtPoint(ClipRef clip, const Vector3G& position, float volume) {
     ++pointPlays_;
     lastPointClip_ = clip;
-    if (!clip || clip->samples.empty()) return;
+    if (!clip || clip->frames() == 0) return;
     PointVoice* slot = &points_[0];
     for (PointVoice& p : points_) {
         if (!p.clip) {

@@ -7,19 +7,19 @@ namespace engine {
 
 void ClipStream::start(const AudioClip* clip, size_t frame, bool loop) {
     clip_ = clip;
-    next_ = clip ? std::min(frame, clip->samples.size()) : 0;
+    next_ = clip ? std::min(frame, clip->frames()) : 0;
     loop_ = loop;
     head_ = 0;
     count_ = 0;
 }
 
 bool ClipStream::exhausted() const {
-    return !clip_ || clip_->samples.empty() || (!loop_ && next_ >= clip_->samples.size());
+    return !clip_ || clip_->frames() == 0 || (!loop_ && next_ >= clip_->frames());
 }
 
 size_t ClipStream::fill(std::span<int16_t> out) {
     if (exhausted() || count_ == kBuffers || out.empty()) return 0;
-    const std::vector<float>& s = clip_->samples;
+    const std::vector<float>& s = clip_->data();
     const size_t n = s.size();
     const size_t start = next_ % n;
     size_t written = 0;
@@ -50,7 +50,7 @@ void ClipStream::played() {
 }
 
 size_t ClipStream::heardFrame(size_t offset) const {
-    const size_t n = clip_ ? clip_->samples.size() : 0;
+    const size_t n = clip_ ? clip_->frames() : 0;
     if (n == 0) return 0;
     for (size_t i = 0; i < count_; ++i) {
         const size_t b = (head_ + i) % kBuffers;

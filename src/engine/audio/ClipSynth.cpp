@@ -185,4 +185,14 @@ ClipRef makeClip(std::string name, std::vector<float>&& samples, int rate) {
     return clip;
 }
 
+ClipRef makeClipLater(std::string name, size_t frames, std::function<std::vector<float>()> make,
+                      int rate) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::move(name);
+    clip->sampleRate = rate;
+    clip->plannedFrames = frames;
+    clip->make = std::move(make);
+    return clip;
+}
+
 }  // namespace engine::synth

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -95,5 +96,8 @@ void foldLoop(std::vector<float>& samples, size_t loopLength);
 
 // The clip under `name` owning `samples`.
 ClipRef makeClip(std::string name, std::vector<float>&& samples, int rate = kSampleRate);
+// The clip under `name`, `frames` long, whose samples `make` renders the first time they are read.
+ClipRef makeClipLater(std::string name, size_t frames, std::function<std::vector<float>()> make,
+                      int rate = kSampleRate);
 
 }  // namespace engine::synth

@@ -118,9 +118,10 @@ struct OpenAlDevice::Impl {
     ALuint bufferFor(const ClipRef& clip) {
         auto it = buffers.find(clip.get());
         if (it != buffers.end()) return it->second.second;
-        upload.resize(clip->samples.size());
+        const std::vector<float>& samples = clip->data();
+        upload.resize(samples.size());
         for (size_t i = 0; i < upload.size(); ++i)
-            upload[i] = static_cast<int16_t>(std::clamp(clip->samples[i], -1.0f, 1.0f) * 32767.0f);
+            upload[i] = static_cast<int16_t>(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f);
         ALuint b = 0;
         alGenBuffers(1, &b);
         alBufferData(b, AL_FORMAT_MONO16, upload.data(),

@@ -214,3 +214,34 @@ TEST(ClipSynthTest, MakeClipKeepsNameRateAndSamples) {
     EXPECT_FLOAT_EQ(synth::midiToHz(81), 880.0f);
     EXPECT_EQ(synth::samplesFor(0.5f, kSynthRate), 22050u);
 }
+
+TEST(ClipSynthTest, AClipMadeLaterKnowsItsLengthAndIsMadeOnceWhenRead) {
+    int runs = 0;
+    struct Case {
+        size_t planned, rendered;
+    };
+    // The maker's own length never changes the planned one: what played before stays valid.
+    for (const Case c : {Case{4, 4}, Case{4, 6}, Case{4, 2}}) {
+        SCOPED_TRACE(c.rendered);
+        runs = 0;
+        auto clip = synth::makeClipLater(
+            "later", c.planned,
+            [&runs, n = c.rendered] {
+                ++runs;
+                return std::vector<float>(n, 0.25f);
+            },
+            4);
+        EXPECT_FALSE(clip->made());
+        EXPECT_EQ(clip->frames(), c.planned);
+        EXPECT_FLOAT_EQ(clip->length(), 1.0f);
+        EXPECT_EQ(runs, 0);
+        const std::vector<float>& s = clip->data();
+        ASSERT_EQ(s.size(), c.planned);
+        EXPECT_FLOAT_EQ(s[0], 0.25f);
+        EXPECT_FLOAT_EQ(s.back(), c.rendered >= c.planned ? 0.25f : 0.0f);
+        clip->data();
+        EXPECT_EQ(runs, 1);
+        EXPECT_TRUE(clip->made());
+        EXPECT_FLOAT_EQ(clip->length(), 1.0f);
+    }
+}

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioWorld.h"
 #include "engine/audio/ClipStream.h"
+#include "engine/audio/ClipSynth.h"
 #include "engine/audio/OpenAlDevice.h"
 #include "engine/base/Log.h"
 #include "support/EngineFixture.h"
@@ -89,8 +90,7 @@ class StreamedVoiceTest : public OpenAlDeviceTest {
 
 TEST_F(StreamedVoiceTest, LongClipIsStreamedAndAShortOneIsNot) {
     auto& song = playing(music());
-    auto& blip = playing(std::make_shared<engine::AudioClip>(
-        engine::AudioClip{"blip", 44100, std::vector<float>(4410, 0.2f)}));
+    auto& blip = playing(engine::synth::makeClip("blip", std::vector<float>(4410, 0.2f)));
     frame(3);
     EXPECT_TRUE(voice(song).streamed);
     EXPECT_TRUE(voice(song).playing);
@@ -121,8 +121,7 @@ TEST_F(StreamedVoiceTest, SeekPauseAndClipChangesReachTheStreamedVoice) {
 
     s.pitch = 2.4f;
     frame(3);
-    s.clip = std::make_shared<engine::AudioClip>(
-        engine::AudioClip{"blip", 44100, std::vector<float>(4410, 0.2f)});
+    s.clip = engine::synth::makeClip("blip", std::vector<float>(4410, 0.2f));
     frame();
     EXPECT_FALSE(voice(s).streamed);
     EXPECT_TRUE(voice(s).playing);

@@ -72,8 +72,8 @@ TEST_F(SoundsContentTest, EveryClipIsThereAudibleAndUnderTheLimit) {
         if (!c) continue;
         EXPECT_EQ(c->name, name);
         EXPECT_EQ(c->sampleRate, 44100);
-        ASSERT_FALSE(c->samples.empty());
-        const float p = peakOf(c->samples);
+        ASSERT_FALSE(c->data().empty());
+        const float p = peakOf(c->data());
         EXPECT_GT(p, 0.05f);
         EXPECT_LE(p, 0.9f);
         EXPECT_LT(c->length(), 20.0f);
@@ -85,7 +85,7 @@ TEST_F(SoundsContentTest, LoopsJoinWithoutAClick) {
         SCOPED_TRACE(name);
         ClipRef c = clip(name);
         if (!c) continue;
-        const auto& s = c->samples;
+        const auto& s = c->data();
         ASSERT_GT(s.size(), 2u);
         float largest = 0.0f;
         for (size_t i = 1; i < s.size(); ++i)
@@ -109,20 +109,31 @@ TEST_F(SoundsContentTest, MusicLoopsAreAFewBarsEachOfTheirOwnLength) {
     }
 }
 
+TEST_F(SoundsContentTest, MusicIsMadeWhenFirstReadAndIsAsLongAsItSaid) {
+    for (const engine::ClipRef& c : content::synthesiseSounds()) {
+        SCOPED_TRACE(c->name);
+        const bool music = c->name.starts_with("music_");
+        EXPECT_EQ(c->made(), !music);
+        const size_t said = c->frames();
+        EXPECT_EQ(c->data().size(), said);
+        EXPECT_TRUE(c->made());
+    }
+}
+
 TEST_F(SoundsContentTest, EngineLoopPeaksAtItsFundamental) {
     ClipRef c = clip("engineLoop");
     ASSERT_TRUE(c);
     const size_t window = 8820;  // 0.2 s: 5 Hz bins
-    ASSERT_GE(c->samples.size(), 2 * window);
-    for (size_t from : {size_t{0}, c->samples.size() - window}) {
+    ASSERT_GE(c->data().size(), 2 * window);
+    for (size_t from : {size_t{0}, c->data().size() - window}) {
         double best = 0.0, bestHz = 0.0;
         for (double hz = 20.0; hz <= 1000.0; hz += 5.0) {
-            const double m = magnitudeAt(c->samples, from, window, hz, c->sampleRate);
+            const double m = magnitudeAt(c->data(), from, window, hz, c->sampleRate);
             if (m > best) best = m, bestHz = hz;
         }
         EXPECT_DOUBLE_EQ(bestHz, content::kEngineLoopHz) << "window from " << from;
         // Harmonics are there too: it is an engine, not a sine.
-        EXPECT_GT(magnitudeAt(c->samples, from, window, 2 * content::kEngineLoopHz, c->sampleRate),
+        EXPECT_GT(magnitudeAt(c->data(), from, window, 2 * content::kEngineLoopHz, c->sampleRate),
                   0.3 * best);
     }
 }
@@ -136,7 +147,7 @@ TEST_F(SoundsContentTest, FlashCallsAndCrashesDifferFromEachOther) {
     for (size_t i = 0; i < clips.size(); ++i) {
         for (size_t j = i + 1; j < clips.size(); ++j) {
             if (clips[i] && clips[j]) {
-                EXPECT_NE(clips[i]->samples, clips[j]->samples) << i << " " << j;
+                EXPECT_NE(clips[i]->data(), clips[j]->data()) << i << " " << j;
             }
         }
     }
@@ -150,7 +161,7 @@ TEST_F(SoundsContentTest, GenerationIsDeterministic) {
         ASSERT_TRUE(first[i] && second[i]);
         EXPECT_NE(first[i], second[i]);
         EXPECT_EQ(first[i]->name, second[i]->name);
-        EXPECT_EQ(first[i]->samples, second[i]->samples) << first[i]->name;
+        EXPECT_EQ(first[i]->data(), second[i]->data()) << first[i]->name;
     }
 }
 
