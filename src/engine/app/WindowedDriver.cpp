@@ -88,6 +88,7 @@ struct WindowedDriver::Impl {
     bool imguiContext = false;
     UiFonts uiFonts;          // owned by ImGui's atlas; none: ImGui's own font
     GLuint solidTexture = 0;  // the interface's filled shapes; 0: they use the atlas
+    GLuint fontTexture = 0;   // ours in place of the backend's
     bool imguiSdl = false;
     bool imguiGl = false;
     bool opened = false;
@@ -139,6 +140,7 @@ struct WindowedDriver::Impl {
     void pace();
     void waitUntil(uint64_t ticks);
     void createSolidTexture();
+    void createDeviceObjects();
 };
 
 // One white texel, sampled without filtering, for the interface's filled shapes.
@@ -151,6 +153,40 @@ void WindowedDriver::Impl::createSolidTexture() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glBindTexture(GL_TEXTURE_2D, 0);
     uiFonts.solid = reinterpret_cast<void*>(static_cast<intptr_t>(solidTexture));
+}
+
+// ImGui's backend would upload the font atlas as RGBA, white with the glyphs in alpha, and keep
+// its CPU copies: 36 MB at once for our three fonts (2048x2048), the process's peak. The backend
+// is given a white texel in its place; the glyphs go up as one channel read back as white with
+// alpha, so text looks the same, and the CPU copy is freed.
+void WindowedDriver::Impl::createDeviceObjects() {
+    ImGuiIO& io = ImGui::GetIO();
+    ImFontAtlas& atlas = *io.Fonts;
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
+    static unsigned int white = 0xFFFFFFFFu;
+    atlas.TexPixelsRGBA32 = pixels ? &white : nullptr;
+    atlas.TexWidth = atlas.TexHeight = 1;
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    atlas.TexPixelsRGBA32 = nullptr;
+    atlas.TexWidth = width;
+    atlas.TexHeight = height;
+    if (!pixels) return;  // the backend made the texture from the atlas itself
+    glGenTextures(1, &fontTexture);
+    glBindTexture(GL_TEXTURE_2D, fontTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint whiteWithAlpha[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, whiteWithAlpha);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture)));
+    io.Fonts->ClearTexData();
 }
 
 void WindowedDriver::Impl::shutdown() {
@@ -166,6 +202,8 @@ void WindowedDriver::Impl::shutdown() {
     input.close();
     if (solidTexture) glDeleteTextures(1, &solidTexture);
     solidTexture = 0;
+    if (fontTexture) glDeleteTextures(1, &fontTexture);
+    fontTexture = 0;
     uiFonts.solid = nullptr;
     if (imguiGl) ImGui_ImplOpenGL3_Shutdown();
     if (imguiSdl) ImGui_ImplSDL2_Shutdown();
@@ -557,6 +595,7 @@ bool WindowedDriver::open(std::string& error) {
         return fail("cannot start ImGui on OpenGL");
     }
     d.imguiGl = true;
+    d.createDeviceObjects();
     d.createSolidTexture();
 
     std::string sceneError;
