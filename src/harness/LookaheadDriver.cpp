@@ -12,9 +12,9 @@
 #include "game/base/PlayerLanes.h"
 #include "game/pickups/BonusActivity.h"
 #include "game/traffic/OpponentDynamics.h"
-#include "game/traffic/RoadBlockActivity.h"
 #include "game/traffic/SpawnManager.h"
 #include "game/vehicles/PlayerDynamics.h"
+#include "harness/PlacedBarrier.h"
 
 namespace harness {
 
@@ -92,12 +92,9 @@ void LookaheadDriver::measure(float carZ, float halfRoad) {
         block(r.room, o, p.x, ahead, halfRoad, sideMargin);
     }
     // A barrier stands in its lane like a stopped vehicle.
-    // The spawner lists the barriers it placed with the rest: no walk of the scene each frame.
     for (const engine::Ref<engine::GameObject>& placed : spawner->ActiveOpponents()) {
-        const engine::GameObject* barrier = placed.get();
-        if (!barrier || !barrier->activeInHierarchy() ||
-            !barrier->getComponent<game::RoadBlockActivity>())
-            continue;
+        const engine::GameObject* barrier = placedBarrier(placed);
+        if (!barrier) continue;
         const engine::GameObject& o = *barrier;
         const Tessel::Vector3G p = o.transform().position();
         const float ahead = p.z - carZ;

@@ -15,10 +15,10 @@
 #include "game/pickups/BonusActivity.h"
 #include "game/race/GamePlay.h"
 #include "game/traffic/OpponentDynamics.h"
-#include "game/traffic/RoadBlockActivity.h"
 #include "game/traffic/SpawnManager.h"
 #include "game/traffic/SpawnableObjectType.h"
 #include "game/vehicles/PlayerDynamics.h"
+#include "harness/PlacedBarrier.h"
 
 namespace harness {
 
@@ -335,12 +335,9 @@ void RaceBot::measure(const game::PlayerDynamics& car) {
         addObstacle(view, seen);
     }
     // A barrier stands in its lane like a stopped vehicle.
-    // The spawner lists the barriers it placed with the rest: no walk of the scene each frame.
     for (const engine::Ref<engine::GameObject>& placed : spawner->ActiveOpponents()) {
-        const engine::GameObject* barrier = placed.get();
-        if (!barrier || !barrier->activeInHierarchy() ||
-            !barrier->getComponent<game::RoadBlockActivity>())
-            continue;
+        const engine::GameObject* barrier = placedBarrier(placed);
+        if (!barrier) continue;
         const engine::GameObject& o = *barrier;
         const Tessel::Vector3G p = o.transform().position();
         Obstacle seen;
