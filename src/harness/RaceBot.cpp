@@ -138,8 +138,7 @@ float RaceBot::clearTime(const RoadView& view, int lane, const BotLevel& level, 
         const bool heading = signals && o.heading;
         float ox = o.x, halfWidth = o.halfWidth;
         if (heading) {
-            const float left = std::min(o.x, o.toX) - o.halfWidth;
-            const float right = std::max(o.x, o.toX) + o.halfWidth;
+            const float left = o.leftEdge(), right = o.rightEdge();
             ox = (left + right) / 2;
             halfWidth = (right - left) / 2;
         }
@@ -272,9 +271,7 @@ void RaceBot::see(RoadView& view, float sight, const BotLevel& level) {
         if (o.ahead > sight) continue;
         const float closing = view.speed - o.vz;
         const float reach = roomTo(o.ahead, closing, view.speed, sight, level.reactionSeconds);
-        const float from = o.heading ? std::min(o.x, o.toX) : o.x;
-        const float to = o.heading ? std::max(o.x, o.toX) : o.x;
-        const float left = from - o.halfWidth - kSideMargin, right = to + o.halfWidth + kSideMargin;
+        const float left = o.leftEdge() - kSideMargin, right = o.rightEdge() + kSideMargin;
         for (int lane = 0; lane < kLanes; ++lane) {
             const float x = laneX(lane);
             if (x <= left || x >= right) continue;

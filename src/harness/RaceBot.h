@@ -5,6 +5,7 @@
 // reaches its hands a reaction time later. How well it does all this is its BotLevel.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -34,6 +35,9 @@ class RaceBot : public engine::Component {
         // between from now on.
         bool heading = false;
         float toX = 0;
+        // Its edges across the road, over the whole way when it heads across.
+        float leftEdge() const { return (heading ? std::min(x, toX) : x) - halfWidth; }
+        float rightEdge() const { return (heading ? std::max(x, toX) : x) + halfWidth; }
         bool traffic = true;  // gives way to the horn (not a barrier, not the police)
         // Stops the car: a vehicle. A road-works barrier only slows it, and is driven through
         // rather than into a car; it counts against its lane's room all the same.

@@ -1,8 +1,8 @@
 // What one frame draws, worked out from the render world without touching the GPU: the
 // renderers inside the camera's frustum; opaque and additive meshes grouped by (mesh, unlit)
 // so that each group is one instanced draw, opaque groups nearest first so that what they hide
-// is not shaded; alpha meshes back to front, neighbours of the same
-// mesh merged; billboards and particles as camera-facing quads, one batch per blend mode.
+// is not shaded; alpha meshes back to front, neighbours of the same mesh merged; billboards and
+// particles as camera-facing quads, one batch per blend mode.
 // Lists are kept between frames, so a steady frame allocates nothing.
 #pragma once
 
